@@ -1,1 +1,13 @@
-int main() { return 0; }
+// halvik: the game's executable. The engine's runner does the work; this file tells it where the
+// content is and how the game's menu starts a single-player road.
+#include <string>
+#include <vector>
+
+#include "platform/runner/Runner.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  engine::RunHooks hooks;
+  hooks.defaultAssetsDir = HALVIK_ASSETS_DIR;
+  return engine::runGame(args, hooks);
+}

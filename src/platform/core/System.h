@@ -15,6 +15,8 @@ class System {
   virtual void beforePhysicsStep(float /*dt*/) {}
   /// Step 2, after the fixedUpdate hooks: simulate, write poses back, deliver reports.
   virtual void physicsStep(float /*dt*/) {}
+  /// Step 3, before the frame's input is latched (scripted input, backends).
+  virtual void beforeInput() {}
   /// Step 7: navigation agents advance.
   virtual void navigationStep(float /*dt*/) {}
   /// Step 8: animation controllers evaluate.

@@ -606,8 +606,9 @@ void World::step(float dt) {
   time_.deltaTime = dt;
 
   // 3. input
+  for (auto& s : systems_) s->beforeInput();
   if (!backend_->pumpEvents(*input_)) app_->quit();
-  input_->latch();
+  input_->latch(dt);
 
   // 4-5. start, update
   runStarts();

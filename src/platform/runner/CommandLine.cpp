@@ -1,0 +1,107 @@
+#include "platform/runner/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+bool parseDouble(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool parseU64(const std::string& s, uint64_t& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
+}
+
+}  // namespace
+
+std::string usage() {
+  return "usage: halvik [options]\n"
+         "  --headless           run without a window (also when no display is available)\n"
+         "  --scene NAME|FILE    start in a scene of the build list, or in a scene file\n"
+         "  --play LEVEL         go down the menu's single-play road to LEVEL\n"
+         "  --seconds S          simulate S seconds of game time, then quit\n"
+         "  --seed N             seed of the random generator (default 1)\n"
+         "  --data-dir DIR       folder of the settings store and caches\n"
+         "  --log-file FILE      also write the log to FILE\n"
+         "  --input FILE         scripted input timeline (see docs/command-line.md)\n"
+         "  --assets DIR         assets folder (default: the project's assets/)\n"
+         "  --frame-time S       length of a headless frame in seconds (default 1/60)\n"
+         "  --check-assets       load every scene and template, report every error, exit\n"
+         "  --help               this text\n";
+}
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
+  CommandLineResult r;
+  CommandLine& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        r.error = "halvik: option " + a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--check-assets") {
+      o.checkAssets = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return r;
+    } else if (a == "--play") {
+      if (!value(o.play)) return r;
+    } else if (a == "--seconds") {
+      double s;
+      if (!value(v)) return r;
+      if (!parseDouble(v, s) || s < 0) {
+        r.error = "halvik: --seconds needs a number of seconds >= 0, not \"" + v + "\"";
+        return r;
+      }
+      o.seconds = s;
+    } else if (a == "--frame-time") {
+      double s;
+      if (!value(v)) return r;
+      if (!parseDouble(v, s) || s <= 0 || s > 1) {
+        r.error = "halvik: --frame-time needs seconds in (0, 1], not \"" + v + "\"";
+        return r;
+      }
+      o.frameTime = static_cast<float>(s);
+    } else if (a == "--seed") {
+      if (!value(v)) return r;
+      if (!parseU64(v, o.seed)) {
+        r.error = "halvik: --seed needs a whole number >= 0, not \"" + v + "\"";
+        return r;
+      }
+    } else if (a == "--data-dir") {
+      if (!value(v)) return r;
+      o.dataDir = v;
+    } else if (a == "--log-file") {
+      if (!value(v)) return r;
+      o.logFile = v;
+    } else if (a == "--input") {
+      if (!value(v)) return r;
+      o.inputFile = v;
+    } else if (a == "--assets") {
+      if (!value(v)) return r;
+      o.assetsDir = v;
+    } else {
+      r.error = "halvik: unknown option \"" + a + "\"";
+      return r;
+    }
+  }
+  if (!o.scene.empty() && !o.play.empty()) r.error = "halvik: --scene and --play cannot be used together";
+  return r;
+}
+
+}  // namespace engine

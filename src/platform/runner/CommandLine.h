@@ -1,0 +1,36 @@
+#pragma once
+// The `halvik` command line. Parsing never exits or prints: it returns the options or one
+// error line, and the caller prints it with usage() and exits with code 2.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct CommandLine {
+  bool help = false;
+  bool headless = false;         // --headless, or no display available
+  bool checkAssets = false;      // --check-assets: load every scene and template, report, exit
+  std::string scene;             // --scene NAME (build list) or FILE.json
+  std::string play;              // --play LEVEL: go down the menu's single-play road to LEVEL
+  std::optional<double> seconds; // --seconds S: simulated game time, then quit
+  uint64_t seed = 1;             // --seed N
+  std::filesystem::path dataDir;  // --data-dir DIR (default: the user's data folder)
+  std::filesystem::path logFile;  // --log-file FILE
+  std::filesystem::path inputFile;  // --input FILE: scripted input timeline
+  std::filesystem::path assetsDir;  // --assets DIR (default: the assets folder next to the build)
+  float frameTime = 1.0f / 60.0f;   // --frame-time S: headless frame length
+};
+
+struct CommandLineResult {
+  CommandLine options;
+  std::string error;  // empty on success
+};
+
+CommandLineResult parseCommandLine(const std::vector<std::string>& args);
+/// The usage text printed by --help and after an argument error.
+std::string usage();
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "platform/runner/Runner.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/core/World.h"
+#include "platform/runner/InputScript.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+#include "platform/services/SettingsStore.h"
+
+namespace engine {
+
+namespace {
+
+bool displayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
+  CommandLineResult parsed = parseCommandLine(args);
+  if (!parsed.error.empty()) {
+    std::cerr << parsed.error << "\n" << usage();
+    return 2;
+  }
+  const CommandLine& o = parsed.options;
+  if (o.help) {
+    std::cout << usage();
+    return 0;
+  }
+  if (!o.logFile.empty()) {
+    std::string err;
+    if (!Log::openFile(o.logFile.string(), &err)) {
+      std::cerr << "halvik: cannot write the log file " << o.logFile << ": " << err << "\n";
+      return 2;
+    }
+  }
+  const std::filesystem::path assets = o.assetsDir.empty() ? hooks.defaultAssetsDir : o.assetsDir;
+
+  if (o.checkAssets) {
+    if (!hooks.checkAssets) return 0;
+    auto errors = hooks.checkAssets(assets);
+    for (auto& e : errors) std::cerr << e << "\n";
+    if (errors.empty()) std::cout << "halvik: every scene and template under " << assets.string() << " loads\n";
+    return errors.empty() ? 0 : 1;
+  }
+
+  InputScriptResult script;
+  if (!o.inputFile.empty()) {
+    script = loadInputScript(o.inputFile.string());
+    if (!script.error.empty()) {
+      std::cerr << "halvik: " << script.error << "\n";
+      return 2;
+    }
+  }
+
+  const bool headless = o.headless || !displayAvailable();
+  if (!headless) Log::info("This build has no desktop window yet: running headless");
+
+  WorldOptions wo;
+  wo.dataDir = o.dataDir.empty() ? SettingsStore::defaultDataDir() : o.dataDir;
+  wo.seed = o.seed;
+  wo.headless = true;
+  World world(wo);
+  world.application().setStreamingAssetsPath(assets / "StreamingAssets");
+
+  if (hooks.loadContent) {
+    std::vector<std::string> errors;
+    if (!hooks.loadContent(world, assets, errors)) {
+      for (auto& e : errors) Log::error(e);
+      return 1;
+    }
+  }
+
+  std::string first = o.scene;
+  if (first.empty() && !world.scenes().buildList().empty()) first = world.scenes().buildList().front();
+  if (!first.empty()) {
+    std::string err;
+    if (!world.scenes().loadSceneNow(first, &err)) return 1;  // the loader logged where and why
+  }
+  if (!o.play.empty()) {
+    if (!hooks.beginPlay) {
+      std::cerr << "halvik: --play needs the game's menu, which this program does not have\n";
+      return 2;
+    }
+    hooks.beginPlay(world, o.play);
+  }
+  if (!script.events.empty()) world.system<InputScriptPlayer>().setEvents(std::move(script.events));
+
+  if (o.seconds)
+    world.run(*o.seconds, o.frameTime);
+  else
+    while (!world.isQuitting()) world.step(o.frameTime);
+  world.quitNow();
+  return 0;
+}
+
+}  // namespace engine

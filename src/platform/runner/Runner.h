@@ -1,0 +1,28 @@
+#pragma once
+// Runs the game from the command line: sets up the World, the scenes and the scripted input,
+// starts the first scene and steps frames until the given game time has passed or the game quits.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/runner/CommandLine.h"
+
+namespace engine {
+
+class World;
+
+struct RunHooks {
+  std::filesystem::path defaultAssetsDir;  // used when --assets is not given
+  /// Called after the first scene has loaded when --play LEVEL was given.
+  std::function<void(World&, const std::string& level)> beginPlay;
+  /// Loads every scene and template under an assets folder; returns the error lines.
+  std::function<std::vector<std::string>(const std::filesystem::path& assetsDir)> checkAssets;
+  /// Adds the scene sources and templates of an assets folder to a World; false + error lines
+  /// when the templates or the build list are broken.
+  std::function<bool(World&, const std::filesystem::path& assetsDir, std::vector<std::string>& errors)> loadContent;
+};
+
+/// Returns the process exit code: 0 success, 1 content or runtime error, 2 bad arguments.
+int runGame(const std::vector<std::string>& args, const RunHooks& hooks);
+
+}  // namespace engine
