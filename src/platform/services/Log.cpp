@@ -1,0 +1,163 @@
+#include "platform/services/Log.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+// One lock guards the file, the capture list and every capture's lines, so a line reaches all
+// its destinations before the next one starts.
+std::mutex& logMutex() {
+  static std::mutex m;
+  return m;
+}
+std::FILE* gFile = nullptr;
+std::atomic<bool> gEcho{true};
+std::vector<LogCapture*>& captures() {
+  static std::vector<LogCapture*> list;
+  return list;
+}
+
+}  // namespace
+
+std::string_view Log::levelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+std::string Log::quoted(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          out += "\\x";
+          out += kHex[c >> 4];
+          out += kHex[c & 15];
+        } else {
+          out += ch;  // bytes >= 0x80 are UTF-8 and pass through
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+void Log::info(std::string_view text) { write(LogLevel::Info, text); }
+void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
+void Log::error(std::string_view text) { write(LogLevel::Error, text); }
+
+void Log::write(LogLevel level, std::string_view text) {
+  std::string line;
+  line.reserve(text.size() + 12);
+  line += '[';
+  line += levelName(level);
+  line += "] ";
+  line += text;
+  line += '\n';
+
+  std::lock_guard lock(logMutex());
+  if (gEcho.load(std::memory_order_relaxed)) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  if (gFile) {
+    std::fwrite(line.data(), 1, line.size(), gFile);
+    std::fflush(gFile);
+  }
+  for (LogCapture* c : captures()) c->lines_.push_back({level, std::string(text)});
+}
+
+bool Log::openFile(const std::string& path, std::string* error) {
+  std::lock_guard lock(logMutex());
+  if (gFile) {
+    std::fclose(gFile);
+    gFile = nullptr;
+  }
+  gFile = std::fopen(path.c_str(), "ab");
+  if (!gFile) {
+    if (error) *error = "Cannot open the log file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+void Log::closeFile() {
+  std::lock_guard lock(logMutex());
+  if (gFile) std::fclose(gFile);
+  gFile = nullptr;
+}
+
+void Log::setEcho(bool toStderr) { gEcho.store(toStderr, std::memory_order_relaxed); }
+bool Log::echo() { return gEcho.load(std::memory_order_relaxed); }
+
+LogCapture::LogCapture() {
+  std::lock_guard lock(logMutex());
+  captures().push_back(this);
+}
+
+LogCapture::~LogCapture() {
+  std::lock_guard lock(logMutex());
+  auto& list = captures();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+std::vector<LogLine> LogCapture::lines() const {
+  std::lock_guard lock(logMutex());
+  return lines_;
+}
+
+std::vector<std::string> LogCapture::texts() const {
+  std::lock_guard lock(logMutex());
+  std::vector<std::string> out;
+  out.reserve(lines_.size());
+  for (const LogLine& l : lines_) out.push_back(l.text);
+  return out;
+}
+
+std::vector<std::string> LogCapture::texts(LogLevel level) const {
+  std::lock_guard lock(logMutex());
+  std::vector<std::string> out;
+  for (const LogLine& l : lines_)
+    if (l.level == level) out.push_back(l.text);
+  return out;
+}
+
+bool LogCapture::contains(std::string_view exactText) const { return indexOf(exactText) >= 0; }
+
+std::size_t LogCapture::count(std::string_view exactText) const {
+  std::lock_guard lock(logMutex());
+  return static_cast<std::size_t>(std::count_if(
+      lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == exactText; }));
+}
+
+int LogCapture::indexOf(std::string_view exactText) const {
+  std::lock_guard lock(logMutex());
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].text == exactText) return static_cast<int>(i);
+  return -1;
+}
+
+void LogCapture::clear() {
+  std::lock_guard lock(logMutex());
+  lines_.clear();
+}
+
+}  // namespace engine
