@@ -628,9 +628,21 @@ void World::step(float dt) {
   // 10. rendering and the interface pass
   backend_->beginFrame();
   for (auto& s : systems_) s->render();
+  if (!backend_->isHeadless()) {
+    Vector2 size = backend_->screenSize();
+    gui_->setScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+  }
+  // A real pointer press (mouse or finger) is resolved by the pass like a scripted one.
+  if (input_->getMouseButtonDown(0)) gui_->pressAt(input_->mousePosition());
+  for (const Touch& t : input_->touches())
+    if (t.phase == TouchPhase::Began) gui_->pressAt(t.position);
   gui_->beginPass();
-  runList(kListGui, [](Component* c) { c->onGUI(); });
+  runList(kListGui, [this](Component* c) {
+    c->onGUI();
+    gui_->resetState();  // one component's skin, tint or depth does not leak into the next
+  });
   gui_->endPass();
+  for (const std::string& e : gui_->takeErrors()) Log::error(e);
   backend_->drawGui(gui_->lastPass());
   backend_->present();
 

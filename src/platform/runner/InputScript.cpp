@@ -129,7 +129,6 @@ void InputScriptPlayer::applyDue() {
         break;
       case InputEvent::Kind::Click: world_.gui().clickButton(e.name); break;
       case InputEvent::Kind::Tap:
-        world_.gui().pressAt({e.x, e.y});
         in.setMousePosition({e.x, e.y});
         in.pressMouseButton(0);
         break;
