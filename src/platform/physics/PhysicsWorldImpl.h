@@ -1,0 +1,120 @@
+#pragma once
+// Inside of PhysicsWorld, shared by its source files (bodies, queries, character moves).
+// Not for other code: it includes the rigid-body library.
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+inline btVector3 toBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion toBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 fromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion fromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+namespace detail {
+
+/// Triangle data of one mesh with its bounding-volume tree, shared by every body made from the
+/// same TriangleMesh (the tree is the expensive part).
+struct MeshData {
+  std::vector<btScalar> vertices;  // x, y, z per vertex
+  std::vector<int> indices;        // three per triangle
+  std::unique_ptr<btTriangleIndexVertexArray> array;
+  std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+struct PhysicsBody {
+  BodyId id;
+  ShapeDesc shape;
+  std::shared_ptr<MeshData> mesh;
+  std::unique_ptr<btCollisionShape> btShape;
+  std::unique_ptr<btRigidBody> rb;
+  btVector3 center{0, 0, 0};  // scaled shape offset in the owner's frame
+  float innerRadius = 0.0f;   // radius of a sphere that fits inside the shape (for fast motion)
+  Motion motion = Motion::Static;
+  bool trigger = false;
+  bool enabled = true;
+  bool inWorld = false;
+  bool grounded = false;      // character capsules: result of the last move
+  int layer = 0;
+  uint32_t group = 0;
+  float mass = 1.0f;
+  bool useGravity = true;
+  float drag = 0.0f;
+  float angularDrag = 0.05f;
+  uint8_t constraints = 0;
+  void* user = nullptr;
+  btVector3 stepVelocity{0, 0, 0};  // linear velocity at the start of the last step
+};
+
+inline PhysicsBody* bodyOf(const btCollisionObject* o) {
+  return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
+}
+
+/// Decides which pairs of bodies the broad phase keeps: the layer matrix, groups, and the
+/// pairs that can never matter (static with static; solid pairs with nothing dynamic).
+struct PairFilter : btOverlapFilterCallback {
+  const std::array<uint32_t, PhysicsWorld::kLayerCount>* matrix = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsImpl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+
+  std::array<std::string, PhysicsWorld::kLayerCount> layerNames;
+  std::array<uint32_t, PhysicsWorld::kLayerCount> matrix;  // bit b of row a: layers a and b touch
+  bool queriesHitTriggers = true;
+  btVector3 gravity{0, -9.81f, 0};
+
+  uint32_t nextId = 1;
+  std::unordered_map<uint32_t, std::unique_ptr<PhysicsBody>> bodies;
+  std::unordered_map<const TriangleMesh*, std::weak_ptr<MeshData>> meshes;
+
+  // Pairs as (lower id << 32 | higher id), sorted: overlapping trigger pairs and touching
+  // solid pairs as of the last step.
+  std::vector<uint64_t> triggerPairs;
+  std::vector<uint64_t> touchingPairs;
+  std::vector<ContactEvent> pendingExits;  // overlaps ended by removal or disabling
+
+  mutable std::vector<const btCollisionObject*> scratch;
+
+  bool collides(const PhysicsBody& a, const PhysicsBody& b) const {
+    return (matrix[a.layer] >> b.layer & 1u) != 0 && !(a.group != 0 && a.group == b.group);
+  }
+  bool seesTriggers(TriggerQuery q) const {
+    return q == TriggerQuery::Collide || (q == TriggerQuery::UseWorldSetting && queriesHitTriggers);
+  }
+};
+
+}  // namespace detail
+
+using detail::bodyOf;
+using detail::MeshData;
+using detail::PairFilter;
+using detail::PhysicsBody;
+using detail::PhysicsImpl;
+
+/// Whether a query with this mask sees the body.
+inline bool queryAccepts(const PhysicsBody* b, uint32_t mask, bool triggers) {
+  return b && b->inWorld && b->shape.type != ShapeType::None && (mask >> b->layer & 1u) != 0 &&
+         (triggers || !b->trigger);
+}
+
+inline uint64_t pairKey(BodyId a, BodyId b) {
+  uint32_t lo = a.value < b.value ? a.value : b.value;
+  uint32_t hi = a.value < b.value ? b.value : a.value;
+  return (uint64_t(lo) << 32) | hi;
+}
+
+}  // namespace engine
