@@ -12,9 +12,7 @@ namespace {
 struct QueryFilter {
   uint32_t mask;
   bool triggers;
-  bool accepts(const btBroadphaseProxy* proxy) const {
-    return queryAccepts(bodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
-  }
+  bool accepts(const btBroadphaseProxy* proxy) const { return queryAccepts(proxy, mask, triggers); }
 };
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
@@ -152,8 +150,9 @@ bool sphereTouches(const PhysicsBody& b, const btVector3& centre, float radius) 
 
 struct Candidates : btBroadphaseAabbCallback {
   std::vector<const btCollisionObject*>* out;
+  QueryFilter filter;
   bool process(const btBroadphaseProxy* proxy) override {
-    out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (filter.accepts(proxy)) out->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
   }
 };
@@ -217,11 +216,11 @@ void PhysicsWorld::overlapSphere(Vector3 centre, float radius, std::vector<BodyI
   im.scratch.clear();
   Candidates cb;
   cb.out = &im.scratch;
+  cb.filter = {mask.value, im.seesTriggers(triggers)};
   const_cast<btDbvtBroadphase&>(im.broadphase).aabbTest(c - extent, c + extent, cb);
-  bool seeTriggers = im.seesTriggers(triggers);
   for (const btCollisionObject* o : im.scratch) {
     const PhysicsBody* b = bodyOf(o);
-    if (queryAccepts(b, mask.value, seeTriggers) && sphereTouches(*b, c, radius)) out.push_back(b->id);
+    if (b && sphereTouches(*b, c, radius)) out.push_back(b->id);
   }
   std::sort(out.begin(), out.end());
 }

@@ -1,8 +1,8 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
+#include <iterator>
 
 #include "platform/physics/PhysicsWorldImpl.h"
 
@@ -223,7 +223,7 @@ void configure(const PhysicsImpl& impl, PhysicsBody& b) {
 
 void insert(PhysicsImpl& impl, PhysicsBody& b) {
   if (b.inWorld || !b.enabled) return;
-  impl.world.addRigidBody(b.rb.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  impl.world.addRigidBody(b.rb.get(), proxyGroup(b), proxyMask(b));
   b.inWorld = true;
 }
 
@@ -622,6 +622,13 @@ void PhysicsWorld::addExplosionForce(BodyId id, float strength, Vector3 centre, 
 }
 
 // --- simulation and reports ---
+
+void PhysicsWorld::takePendingExits(BodyId id, std::vector<ContactEvent>& out) {
+  auto& pending = impl_->pendingExits;
+  auto involves = [id](const ContactEvent& e) { return e.a == id || e.b == id; };
+  std::copy_if(pending.begin(), pending.end(), std::back_inserter(out), involves);
+  std::erase_if(pending, involves);
+}
 
 namespace {
 

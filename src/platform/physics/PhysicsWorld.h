@@ -253,6 +253,9 @@ class PhysicsWorld {
   /// of which none is dynamic are never reported.
   void step(float dt);
   const std::vector<ContactEvent>& events() const { return events_; }
+  /// Moves the exits not reported yet that involve `id` (ended by destroying or disabling it)
+  /// into `out`, for an owner that must report them before the body's owner goes away.
+  void takePendingExits(BodyId id, std::vector<ContactEvent>& out);
 
   // --- queries (see only enabled bodies whose layer is in the mask) ---
   /// Nearest hit along the ray within maxDistance (infinity: as far as any body). A ray that

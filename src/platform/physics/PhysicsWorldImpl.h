@@ -105,10 +105,16 @@ using detail::PairFilter;
 using detail::PhysicsBody;
 using detail::PhysicsImpl;
 
-/// Whether a query with this mask sees the body.
-inline bool queryAccepts(const PhysicsBody* b, uint32_t mask, bool triggers) {
-  return b && b->inWorld && b->shape.type != ShapeType::None && (mask >> b->layer & 1u) != 0 &&
-         (triggers || !b->trigger);
+// The broad phase's own filter words carry what queries test, so that a query can reject a
+// body without reading it: the group is the body's layer bit (none for shapeless bodies), and
+// the mask has kSolidBit unless the body is a trigger. Pairs are judged by PairFilter instead.
+inline constexpr int kSolidBit = 1 << 30;
+inline int proxyGroup(const PhysicsBody& b) { return b.shape.type == ShapeType::None ? 0 : int(1u << b.layer); }
+inline int proxyMask(const PhysicsBody& b) { return b.trigger ? btBroadphaseProxy::AllFilter & ~kSolidBit : btBroadphaseProxy::AllFilter; }
+
+/// Whether a query with this layer mask sees the body behind a broad-phase proxy.
+inline bool queryAccepts(const btBroadphaseProxy* p, uint32_t mask, bool triggers) {
+  return (uint32_t(p->m_collisionFilterGroup) & mask) != 0 && (triggers || (p->m_collisionFilterMask & kSolidBit) != 0);
 }
 
 inline uint64_t pairKey(BodyId a, BodyId b) {

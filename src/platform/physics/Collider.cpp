@@ -1,0 +1,72 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace engine {
+
+Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponentInParent<Rigidbody>(); }
+
+void Collider::onEnable() { world().system<PhysicsSystem>().colliderEnabled(*this); }
+
+void Collider::onDisable() {
+  if (auto* system = world().findSystem<PhysicsSystem>()) system->colliderDisabled(*this);
+}
+
+void MeshCollider::setMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices) {
+  auto m = std::make_shared<TriangleMesh>();
+  m->vertices = std::move(vertices);
+  m->indices = std::move(indices);
+  given_ = std::move(m);
+  mesh.clear();
+}
+
+ShapeDesc MeshCollider::shape() const {
+  std::shared_ptr<const TriangleMesh> triangles = given_;
+  if (!triangles && !mesh.empty()) {
+    if (mesh != loadedPath_) {
+      loadedPath_ = mesh;
+      loaded_ = world().system<PhysicsSystem>().meshFromFile(mesh, *this);
+    }
+    triangles = loaded_;
+  }
+  ShapeDesc s = ShapeDesc::triangleMesh(std::move(triangles));
+  s.center = center;
+  return s;
+}
+
+}  // namespace engine
+
+namespace {
+
+template <class C>
+void colliderFields(engine::TypeBuilder<C>& type) {
+  type.field("center", static_cast<engine::Vector3 C::*>(&engine::Collider::center));
+  type.field("isTrigger", static_cast<bool C::*>(&engine::Collider::isTrigger));
+}
+
+}  // namespace
+
+HALVIK_COMPONENT_AS(engine::BoxCollider, BoxCollider) {
+  colliderFields(type);
+  type.field("size", &engine::BoxCollider::size);
+}
+
+HALVIK_COMPONENT_AS(engine::SphereCollider, SphereCollider) {
+  colliderFields(type);
+  type.field("radius", &engine::SphereCollider::radius);
+}
+
+HALVIK_COMPONENT_AS(engine::CapsuleCollider, CapsuleCollider) {
+  colliderFields(type);
+  type.field("radius", &engine::CapsuleCollider::radius);
+  type.field("height", &engine::CapsuleCollider::height);
+  type.field("direction", &engine::CapsuleCollider::direction);
+}
+
+HALVIK_COMPONENT_AS(engine::MeshCollider, MeshCollider) {
+  colliderFields(type);
+  type.field("mesh", &engine::MeshCollider::mesh);
+}

@@ -1,0 +1,400 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ObjMesh.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/services/Log.h"
+
+namespace engine {
+
+namespace {
+
+bool sameShape(const ShapeDesc& a, const ShapeDesc& b) {
+  return a.type == b.type && a.center == b.center && a.size == b.size && a.radius == b.radius &&
+         a.height == b.height && a.axis == b.axis && a.mesh == b.mesh && a.scale == b.scale;
+}
+
+// The nearest active Rigidbody on the collider's object or an ancestor.
+Rigidbody* activeRigidbodyAbove(Collider& c) {
+  for (Transform* t = &c.transform(); t; t = t->parent())
+    if (auto* rb = t->gameObject().getComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
+  return nullptr;
+}
+
+CharacterController* activeControllerAbove(Collider& c) {
+  for (Transform* t = &c.transform(); t; t = t->parent())
+    if (auto* cc = t->gameObject().getComponent<CharacterController>(); cc && cc->isActiveAndEnabled()) return cc;
+  return nullptr;
+}
+
+template <class Hook>
+void deliverTo(GameObject& obj, uint32_t bit, Hook&& hook) {
+  if (!obj.activeInHierarchy()) return;
+  // By index: a report may add components to the object.
+  for (size_t i = 0; i < obj.components().size() && obj.activeInHierarchy(); ++i) {
+    Component* c = obj.components()[i].get();
+    if (c->typeInfo().hooks & bit) hook(*c);
+  }
+}
+
+// Sends a report about `other` to the components of `self`'s object and of its attached
+// rigid body's object.
+template <class Hook>
+void report(Collider& self, uint32_t bit, Hook&& hook) {
+  GameObject& obj = self.gameObject();
+  deliverTo(obj, bit, hook);
+  if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &obj) deliverTo(rb->gameObject(), bit, hook);
+}
+
+void reportTrigger(ContactKind kind, Collider& self, Collider& other) {
+  switch (kind) {
+    case ContactKind::TriggerEnter:
+      report(self, kHookTriggerEnter, [&](Component& c) { c.onTriggerEnter(other); });
+      break;
+    case ContactKind::TriggerStay:
+      report(self, kHookTriggerStay, [&](Component& c) { c.onTriggerStay(other); });
+      break;
+    case ContactKind::TriggerExit:
+      report(self, kHookTriggerExit, [&](Component& c) { c.onTriggerExit(other); });
+      break;
+    case ContactKind::CollisionEnter: break;
+  }
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(World& world) : world_(world) {}
+PhysicsSystem::~PhysicsSystem() = default;
+
+// --- entries ---
+
+PhysicsSystem::Entry* PhysicsSystem::entryOf(const Collider& c) {
+  if (!c.body_) return nullptr;
+  auto it = entryByBody_.find(c.body_.value);
+  return it == entryByBody_.end() ? nullptr : &entries_[it->second];
+}
+
+Collider* PhysicsSystem::colliderOf(BodyId id) const {
+  auto it = entryByBody_.find(id.value);
+  return it == entryByBody_.end() ? nullptr : entries_[it->second].collider;
+}
+
+void PhysicsSystem::placeBody(Entry& e, bool teleport) {
+  Transform& t = e.collider->transform();
+  // A character's capsule stays upright whatever its object's rotation.
+  bool upright = dynamic_cast<CharacterController*>(e.collider) != nullptr;
+  physics_.setPose(e.collider->body_, t.position(), upright ? Quaternion::identity() : t.rotation(), teleport);
+  e.stamp = t.changeStamp();
+}
+
+void PhysicsSystem::refreshShape(Entry& e, bool scaleMayHaveChanged) {
+  ShapeDesc s = e.collider->shape();
+  s.scale = scaleMayHaveChanged ? e.collider->transform().lossyScale() : e.shape.scale;
+  if (!sameShape(s, e.shape)) {
+    physics_.setShape(e.collider->body_, s);
+    e.shape = std::move(s);
+  }
+}
+
+void PhysicsSystem::colliderEnabled(Collider& c) {
+  Entry* e = entryOf(c);
+  if (!e) {
+    BodyDesc d;
+    d.shape = c.shape();
+    d.shape.scale = c.transform().lossyScale();
+    d.trigger = c.isTrigger;
+    d.layer = c.gameObject().layer();
+    d.user = &c;
+    d.position = c.transform().position();
+    d.rotation = dynamic_cast<CharacterController*>(&c) ? Quaternion::identity() : c.transform().rotation();
+    c.body_ = physics_.createBody(d);
+    // Ids grow, so appending keeps entries_ in the order colliders entered.
+    entryByBody_[c.body_.value] = entries_.size();
+    entries_.push_back({&c, c.transform().changeStamp(), d.shape, d.trigger, d.layer, Motion::Static, 0, nullptr});
+    e = &entries_.back();
+  } else {
+    physics_.setEnabled(c.body_, true);
+    refreshShape(*e, true);
+    placeBody(*e, true);
+  }
+  if (Rigidbody* rb = activeRigidbodyAbove(c))
+    rigidbodyEnabled(*rb);  // the body may now have a shape, or a new follower
+  else
+    assignRole(*e);
+}
+
+void PhysicsSystem::colliderDisabled(Collider& c) {
+  Entry* e = entryOf(c);
+  if (!e) return;
+  physics_.setEnabled(c.body_, false);
+  if (Rigidbody* rb = e->rigidbody) {
+    e->rigidbody = nullptr;
+    if (rb->isActiveAndEnabled()) rigidbodyEnabled(*rb);  // choose another main collider
+  }
+}
+
+// --- rigid bodies and roles ---
+
+Collider* PhysicsSystem::mainColliderOf(Rigidbody& rb) {
+  Collider* trigger = nullptr;
+  for (const auto& comp : rb.gameObject().components()) {
+    auto* c = dynamic_cast<Collider*>(comp.get());
+    if (!c || dynamic_cast<CharacterController*>(c) || !c->isActiveAndEnabled() || !entryOf(*c)) continue;
+    if (!c->isTrigger) return c;
+    if (!trigger) trigger = c;
+  }
+  return trigger;
+}
+
+// A collider is static, the body of a Rigidbody on its own object (dynamic or kinematic), or
+// a kinematic follower of the rigid body or character it belongs to (sharing its group).
+void PhysicsSystem::assignRole(Entry& e) {
+  Collider& c = *e.collider;
+  Motion motion = Motion::Static;
+  uint32_t group = 0;
+  Rigidbody* mainOf = nullptr;
+  if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+    if (!cc->group_) cc->group_ = nextGroup_++;
+    motion = Motion::Kinematic;
+    group = cc->group_;
+  } else if (Rigidbody* rb = activeRigidbodyAbove(c)) {
+    group = rb->group_;
+    if (rb->body_ == c.body_) {
+      mainOf = rb;
+      motion = rb->isKinematic ? Motion::Kinematic : Motion::Dynamic;
+    } else {
+      motion = Motion::Kinematic;
+    }
+  } else if (CharacterController* owner = activeControllerAbove(c)) {
+    if (!owner->group_) owner->group_ = nextGroup_++;
+    motion = Motion::Kinematic;
+    group = owner->group_;
+  }
+  e.rigidbody = mainOf;
+  if (group != e.group) {
+    physics_.setGroup(c.body_, group);
+    e.group = group;
+  }
+  if (motion != e.motion) e.motion = physics_.setMotion(c.body_, motion);
+}
+
+void PhysicsSystem::rigidbodyEnabled(Rigidbody& rb) {
+  if (std::find(rigidbodies_.begin(), rigidbodies_.end(), &rb) == rigidbodies_.end()) rigidbodies_.push_back(&rb);
+  if (!rb.group_) rb.group_ = nextGroup_++;
+  Collider* main = mainColliderOf(rb);
+  if (main) {
+    if (rb.ownBody_) physics_.destroyBody(rb.body_);
+    rb.ownBody_ = false;
+    rb.body_ = main->body_;
+  } else if (!rb.ownBody_) {
+    BodyDesc d;
+    d.shape = ShapeDesc::none();
+    d.motion = rb.isKinematic ? Motion::Kinematic : Motion::Dynamic;
+    d.position = rb.transform().position();
+    d.rotation = rb.transform().rotation();
+    d.group = rb.group_;
+    rb.body_ = physics_.createBody(d);
+    rb.ownBody_ = true;
+    rb.stamp_ = rb.transform().changeStamp();
+  }
+  for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>(true))
+    if (Entry* e = entryOf(*c)) assignRole(*e);
+  rb.appliedMass_ = -1;  // give every setting to the (possibly new) body
+  rb.appliedDrag_ = -1;
+  rb.appliedAngularDrag_ = -1;
+  rb.appliedConstraints_ = -1;
+  rb.appliedGravity_ = !rb.useGravity;
+  rb.appliedKinematic_ = !rb.isKinematic;
+  applyRigidbody(rb);
+}
+
+void PhysicsSystem::rigidbodyDisabled(Rigidbody& rb) {
+  std::erase(rigidbodies_, &rb);
+  if (rb.ownBody_) physics_.destroyBody(rb.body_);
+  rb.ownBody_ = false;
+  rb.body_ = {};
+  for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>(true))
+    if (Entry* e = entryOf(*c)) assignRole(*e);
+}
+
+void PhysicsSystem::applyRigidbody(Rigidbody& rb) {
+  BodyId b = rb.body_;
+  if (!b) return;
+  if (rb.isKinematic != rb.appliedKinematic_) {
+    rb.appliedKinematic_ = rb.isKinematic;
+    Motion m = physics_.setMotion(b, rb.isKinematic ? Motion::Kinematic : Motion::Dynamic);
+    if (!rb.ownBody_)
+      if (auto it = entryByBody_.find(b.value); it != entryByBody_.end()) entries_[it->second].motion = m;
+  }
+  if (rb.mass != rb.appliedMass_) physics_.setMass(b, rb.appliedMass_ = rb.mass);
+  if (rb.drag != rb.appliedDrag_) physics_.setDrag(b, rb.appliedDrag_ = rb.drag);
+  if (rb.angularDrag != rb.appliedAngularDrag_) physics_.setAngularDrag(b, rb.appliedAngularDrag_ = rb.angularDrag);
+  if (rb.useGravity != rb.appliedGravity_) physics_.setUseGravity(b, rb.appliedGravity_ = rb.useGravity);
+  if (rb.constraints != rb.appliedConstraints_)
+    physics_.setConstraints(b, uint8_t(rb.appliedConstraints_ = rb.constraints));
+}
+
+// --- frame ---
+
+void PhysicsSystem::syncTransforms() {
+  for (Entry& e : entries_) {
+    if (!e.collider || !physics_.enabled(e.collider->body_)) continue;
+    Collider& c = *e.collider;
+    bool moved = c.transform().changeStamp() != e.stamp;
+    if (moved) assignRole(e);  // it may have been put under another parent
+    refreshShape(e, moved);
+    if (moved) placeBody(e, false);
+    if (c.isTrigger != e.trigger) physics_.setTrigger(c.body_, e.trigger = c.isTrigger);
+    if (c.gameObject().layer() != e.layer) physics_.setLayer(c.body_, e.layer = c.gameObject().layer());
+  }
+  for (Rigidbody* rb : rigidbodies_) {
+    applyRigidbody(*rb);
+    if (rb->ownBody_ && rb->transform().changeStamp() != rb->stamp_) {
+      physics_.setPose(rb->body_, rb->transform().position(), rb->transform().rotation());
+      rb->stamp_ = rb->transform().changeStamp();
+    }
+  }
+}
+
+void PhysicsSystem::syncForQuery() {
+  if (syncedFrame_ == world_.time().frameCount) return;
+  syncedFrame_ = world_.time().frameCount;
+  syncTransforms();
+}
+
+void PhysicsSystem::beforePhysicsStep(float) { syncTransforms(); }
+
+void PhysicsSystem::physicsStep(float dt) {
+  physics_.step(dt);
+  for (Rigidbody* rb : rigidbodies_) {
+    if (!rb->body_ || physics_.motion(rb->body_) != Motion::Dynamic) continue;
+    Transform& t = rb->transform();
+    t.setPositionAndRotation(physics_.position(rb->body_), physics_.rotation(rb->body_));
+    if (rb->ownBody_)
+      rb->stamp_ = t.changeStamp();
+    else if (auto it = entryByBody_.find(rb->body_.value); it != entryByBody_.end())
+      entries_[it->second].stamp = t.changeStamp();
+  }
+  syncTransforms();  // colliders that move with those bodies follow them
+  std::vector<ContactEvent> events = physics_.events();
+  for (const ContactEvent& e : events) deliver(e);
+}
+
+void PhysicsSystem::deliver(const ContactEvent& e) {
+  Collider* a = colliderOf(e.a);
+  Collider* b = colliderOf(e.b);
+  if (!a || !b) return;
+  if (e.kind != ContactKind::CollisionEnter) {
+    reportTrigger(e.kind, *a, *b);
+    reportTrigger(e.kind, *b, *a);
+    return;
+  }
+  auto about = [&](Collider& other, Vector3 normal, Vector3 relativeVelocity) {
+    Collision c;
+    c.collider = &other;
+    c.gameObject = &other.gameObject();
+    c.rigidbody = other.attachedRigidbody();
+    c.point = e.point;
+    c.normal = normal;
+    c.relativeVelocity = relativeVelocity;
+    return c;
+  };
+  Collision forA = about(*b, e.normal, -e.relativeVelocity);
+  Collision forB = about(*a, -e.normal, e.relativeVelocity);
+  report(*a, kHookCollisionEnter, [&](Component& c) { c.onCollisionEnter(forA); });
+  report(*b, kHookCollisionEnter, [&](Component& c) { c.onCollisionEnter(forB); });
+}
+
+// The body of a collider being destroyed is gone; its partners hear about it now, while the
+// collider still exists to be named.
+void PhysicsSystem::deliverExitsOf(BodyId gone) {
+  std::vector<ContactEvent> exits;
+  physics_.takePendingExits(gone, exits);
+  Collider* goneCollider = colliderOf(gone);
+  if (!goneCollider || world_.isQuitting()) return;
+  for (const ContactEvent& e : exits) {
+    Collider* partner = colliderOf(e.a == gone ? e.b : e.a);
+    if (partner && !partner->gameObject().isDestroyPending())
+      reportTrigger(ContactKind::TriggerExit, *partner, *goneCollider);
+  }
+}
+
+void PhysicsSystem::componentDestroyed(Component& c) {
+  if (auto* col = dynamic_cast<Collider*>(&c)) {
+    Entry* e = entryOf(*col);
+    if (!e) return;
+    Rigidbody* rb = e->rigidbody;
+    BodyId body = col->body_;
+    physics_.destroyBody(body);
+    deliverExitsOf(body);
+    size_t index = entryByBody_.at(body.value);
+    entries_.erase(entries_.begin() + long(index));
+    entryByBody_.erase(body.value);
+    for (auto& [id, i] : entryByBody_)
+      if (i > index) --i;
+    col->body_ = {};
+    if (rb && rb->body_ == body) {
+      rb->body_ = {};
+      if (rb->isActiveAndEnabled()) rigidbodyEnabled(*rb);
+    }
+  } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
+    if (std::find(rigidbodies_.begin(), rigidbodies_.end(), rb) != rigidbodies_.end()) rigidbodyDisabled(*rb);
+  }
+}
+
+// --- characters ---
+
+uint8_t PhysicsSystem::moveCharacter(CharacterController& cc, Vector3 motion) {
+  Transform& t = cc.transform();
+  Entry* e = entryOf(cc);
+  float dt = world_.time().deltaTime;
+  if (!e || !physics_.enabled(cc.body_)) {
+    t.setPosition(t.position() + motion);
+    cc.grounded_ = false;
+    cc.flags_ = collision_flags::kNone;
+    cc.velocity_ = dt > 0 ? motion / dt : Vector3::zero();
+    return cc.flags_;
+  }
+  bool moved = t.changeStamp() != e->stamp;
+  refreshShape(*e, moved);
+  if (moved) placeBody(*e, true);  // put somewhere by hand: go there without pushing
+  CharacterSettings settings{cc.stepOffset, cc.slopeLimit, cc.skinWidth};
+  CharacterMove m = physics_.moveCharacter(cc.body_, motion, settings);
+  t.setPosition(physics_.position(cc.body_));
+  e->stamp = t.changeStamp();
+  cc.grounded_ = m.grounded;
+  cc.flags_ = m.flags;
+  cc.velocity_ = dt > 0 ? m.displacement / dt : Vector3::zero();
+  return m.flags;
+}
+
+// --- meshes ---
+
+std::shared_ptr<const TriangleMesh> PhysicsSystem::meshFromFile(const std::string& path, const Collider& user) {
+  if (auto it = meshes_.find(path); it != meshes_.end()) return it->second;
+  std::shared_ptr<const TriangleMesh>& slot = meshes_[path];
+  std::string where = "MeshCollider on " + Log::quoted(user.gameObject().name()) + ": ";
+  std::filesystem::path relative(path);
+  bool inside = relative.is_relative() && !relative.has_root_name();
+  for (const auto& part : relative)
+    if (part == "..") inside = false;
+  if (!inside) {
+    Log::error(where + "mesh path " + Log::quoted(path) + " leaves the assets folder; give a path inside it");
+    return slot;
+  }
+  auto mesh = std::make_shared<TriangleMesh>();
+  std::string error;
+  if (!loadObjMesh(assetsRoot_ / relative, *mesh, error)) {
+    Log::error(where + error);
+    return slot;
+  }
+  slot = std::move(mesh);
+  return slot;
+}
+
+}  // namespace engine

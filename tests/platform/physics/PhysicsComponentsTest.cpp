@@ -1,0 +1,409 @@
+// Physics components in a World stepping frames: colliders, rigid bodies, character
+// controllers, the Physics queries and the reports delivered to both objects.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/TestWorld.h"
+
+using namespace engine;
+using testing_support::WorldTest;
+
+namespace {
+
+std::vector<std::string> g_reports;
+
+// Writes "<own object>: <Kind> <other object>" for every report it receives.
+struct Recorder : Component {
+  void onTriggerEnter(Collider& other) override { note("Enter", other.gameObject().name()); }
+  void onTriggerStay(Collider& other) override { note("Stay", other.gameObject().name()); }
+  void onTriggerExit(Collider& other) override { note("Exit", other.gameObject().name()); }
+  void onCollisionEnter(const Collision& c) override {
+    note("Collision", c.gameObject ? c.gameObject->name() : "?");
+    last = c;
+  }
+  void note(const char* kind, const std::string& other) {
+    g_reports.push_back(gameObject().name() + ": " + kind + " " + other);
+  }
+  Collision last;
+};
+
+using Reports = std::vector<std::string>;
+
+class PhysicsComponents : public WorldTest {
+ protected:
+  void SetUp() override { g_reports.clear(); }
+
+  GameObject& object(const std::string& name, Vector3 pos, int layer = 0) {
+    GameObject& g = world().createObject(name);
+    g.setLayer(layer);
+    g.transform().setPosition(pos);
+    return g;
+  }
+  BoxCollider& box(GameObject& g, Vector3 size, bool trigger = false) {
+    auto& b = g.addComponent<BoxCollider>();
+    b.size = size;
+    b.isTrigger = trigger;
+    return b;
+  }
+  GameObject& floor() {
+    GameObject& g = object("floor", {0, -0.5f, 0});
+    box(g, {20, 1, 20});
+    return g;
+  }
+  // One frame of exactly one physics step; the reports of that frame.
+  Reports step() {
+    g_reports.clear();
+    world().step(world().time().fixedDeltaTime);
+    return g_reports;
+  }
+};
+
+TEST_F(PhysicsComponents, QueriesFindSceneCollidersOnTheirLayers) {
+  GameObject& ground = floor();
+  GameObject& wall = object("wall", {0, 1, 5}, 8);
+  box(wall, {4, 2, 0.2f});
+  GameObject& crate = object("crate", {0, 1, 2});
+  box(crate, {1, 1, 1});
+  auto& body = crate.addComponent<Rigidbody>();
+  body.isKinematic = true;
+  GameObject& hidden = object("hidden", {0, 1, 3}, 2);
+  box(hidden, {1, 1, 1});
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(world(), {3, 3, 3}, Vector3::down(), hit));
+  EXPECT_EQ(hit.gameObject.get(), &ground);
+  EXPECT_EQ(hit.collider.get(), ground.getComponent<Collider>());
+  EXPECT_FALSE(hit.rigidbody);
+  EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
+  EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+
+  std::vector<RaycastHit> all = Physics::raycastAll(world(), {0, 1, 0}, Vector3::forward(), 10.0f);
+  ASSERT_EQ(all.size(), 2u) << "layer 2 is left out by default";
+  EXPECT_EQ(all[0].gameObject.get(), &crate);
+  EXPECT_EQ(all[0].rigidbody.get(), &body);
+  EXPECT_EQ(all[1].gameObject.get(), &wall);
+  EXPECT_EQ(Physics::raycastAll(world(), {0, 1, 0}, Vector3::forward(), 10.0f, LayerMask::everything()).size(), 3u);
+
+  EXPECT_TRUE(Physics::linecast(world(), {0, 1, 4}, {0, 1, 8}, hit));
+  EXPECT_EQ(hit.gameObject.get(), &wall);
+  EXPECT_FALSE(Physics::linecast(world(), {0, 1, 4}, {0, 1, 8}, LayerMask::layer(0)));
+
+  std::vector<Collider*> near = Physics::overlapSphere(world(), {0, 1, 3.5f}, 1.5f, LayerMask::layer(8) | LayerMask::layer(2));
+  ASSERT_EQ(near.size(), 2u);
+  EXPECT_EQ(&near[0]->gameObject(), &wall);
+  EXPECT_EQ(&near[1]->gameObject(), &hidden);
+
+  // Moving an object moves its collider; the query sees it after the next step.
+  crate.transform().setPosition({0, 1, 7});
+  step();
+  all = Physics::raycastAll(world(), {0, 1, 0}, Vector3::forward(), 10.0f);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].gameObject.get(), &wall);
+}
+
+TEST_F(PhysicsComponents, LayerNamesAndTheCollisionMatrixAreSetThroughPhysics) {
+  EXPECT_EQ(Physics::layerToName(world(), 2), "Ignore Raycast");
+  EXPECT_TRUE(Physics::setLayerName(world(), 8, "Dead"));
+  EXPECT_EQ(Physics::nameToLayer(world(), "Dead"), 8);
+  Physics::ignoreLayerCollision(world(), 8, 0);
+  EXPECT_TRUE(Physics::getIgnoreLayerCollision(world(), 0, 8));
+  floor();
+  GameObject& corpse = object("corpse", {0, 1, 0}, 8);
+  box(corpse, {1, 1, 1});
+  corpse.addComponent<Rigidbody>();
+  for (int i = 0; i < 50; ++i) step();
+  EXPECT_LT(corpse.transform().position().y, -1.0f) << "layer 8 no longer touches the floor";
+}
+
+TEST_F(PhysicsComponents, TriggerReportsReachBothObjectsStepByStepUntilExit) {
+  GameObject& zone = object("zone", {0, 0, 0});
+  box(zone, {2, 2, 2}, true);
+  zone.addComponent<Recorder>();
+  GameObject& mover = object("mover", {5, 0, 0});
+  mover.addComponent<SphereCollider>();
+  mover.addComponent<Rigidbody>().isKinematic = true;
+  mover.addComponent<Recorder>();
+  struct Frame {
+    float x;
+    Reports expected;
+  };
+  const Frame frames[] = {
+      {5.0f, {}},
+      {1.2f, {"zone: Enter mover", "mover: Enter zone", "zone: Stay mover", "mover: Stay zone"}},
+      {0.0f, {"zone: Stay mover", "mover: Stay zone"}},
+      {-1.7f, {"zone: Exit mover", "mover: Exit zone"}},
+      {-3.0f, {}},
+  };
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.x);
+    mover.transform().setPosition({f.x, 0, 0});
+    EXPECT_EQ(step(), f.expected);
+  }
+}
+
+TEST_F(PhysicsComponents, ObjectsLeavingAreReportedAsExitsWhetherDeactivatedDisabledOrDestroyed) {
+  GameObject& zone = object("zone", {0, 0, 0});
+  box(zone, {4, 4, 4}, true);
+  zone.addComponent<Recorder>();
+  auto enter = [&](const std::string& name) -> GameObject& {
+    GameObject& g = object(name, {0, 0, 0});
+    g.addComponent<SphereCollider>();
+    g.addComponent<Rigidbody>().isKinematic = true;
+    g.addComponent<Recorder>();
+    step();
+    return g;
+  };
+  GameObject& a = enter("a");
+  a.setActive(false);
+  EXPECT_EQ(step(), (Reports{"zone: Exit a"})) << "the inactive object hears nothing";
+  a.setActive(true);
+  EXPECT_EQ(step(), (Reports{"zone: Enter a", "a: Enter zone", "zone: Stay a", "a: Stay zone"}));
+  a.getComponent<SphereCollider>()->setEnabled(false);
+  EXPECT_EQ(step(), (Reports{"zone: Exit a", "a: Exit zone"}));
+
+  GameObject& b = enter("b");
+  g_reports.clear();
+  world().destroy(b);
+  world().step(0.0f);  // a frame without physics: the exit comes with the destruction
+  EXPECT_EQ(g_reports, (Reports{"zone: Exit b"}));
+  EXPECT_EQ(step(), Reports{});
+}
+
+TEST_F(PhysicsComponents, AFallingBodyAndTheFloorBothGetOneCollisionEnter) {
+  GameObject& ground = floor();
+  ground.addComponent<Recorder>();
+  GameObject& crate = object("crate", {0, 3, 0});
+  box(crate, {1, 1, 1});
+  crate.addComponent<Rigidbody>();
+  auto& crateLog = crate.addComponent<Recorder>();
+  Reports all;
+  for (int i = 0; i < 100; ++i)
+    for (const std::string& r : step()) all.push_back(r);
+  EXPECT_EQ(all, (Reports{"floor: Collision crate", "crate: Collision floor"}));
+  EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(crateLog.last.normal.y, 1.0f, 0.05f) << "from the floor towards the crate";
+  EXPECT_GT(crateLog.last.relativeVelocity.y, 5.0f) << "seen from the falling crate, the floor comes up";
+  EXPECT_EQ(crateLog.last.collider.get(), ground.getComponent<Collider>());
+  EXPECT_NEAR(crateLog.last.point.y, 0.0f, 0.1f);
+}
+
+TEST_F(PhysicsComponents, KinematicBodiesMovedByHandCarryTheirChildTriggers) {
+  GameObject& crate = object("crate", {3, 0.5f, 0});
+  box(crate, {1, 1, 1});
+  crate.addComponent<Recorder>();
+  GameObject& agent = object("agent", {0, 0, 0});
+  agent.addComponent<Rigidbody>().isKinematic = true;
+  agent.addComponent<Recorder>();
+  GameObject& reach = object("reach", {0, 0.5f, 0});
+  reach.transform().setParent(&agent.transform());
+  auto& sphere = reach.addComponent<SphereCollider>();
+  sphere.isTrigger = true;
+  EXPECT_EQ(step(), Reports{});
+  agent.transform().setPosition({2.5f, 0, 0});
+  EXPECT_EQ(step(), (Reports{"crate: Enter reach", "agent: Enter crate", "crate: Stay reach", "agent: Stay crate"}))
+      << "the child's reports also go to its rigid body's object";
+  agent.transform().setPosition({-2, 0, 0});
+  EXPECT_EQ(step(), (Reports{"crate: Exit reach", "agent: Exit crate"}));
+}
+
+TEST_F(PhysicsComponents, ExplosionForcePushesARigidBodyAwayAndUp) {
+  floor();
+  GameObject& barrel = object("barrel", {2, 0.5f, 0});
+  box(barrel, {1, 1, 1});
+  auto& rb = barrel.addComponent<Rigidbody>();
+  step();
+  rb.addExplosionForce(100, {0, 0.2f, 0}, 5, 3);
+  step();
+  EXPECT_GT(rb.velocity().x, 0.5f);
+  EXPECT_GT(rb.velocity().y, 0.5f);
+  float highest = 0;
+  for (int i = 0; i < 10; ++i) {
+    step();
+    highest = std::max(highest, barrel.transform().position().y);
+  }
+  EXPECT_GT(barrel.transform().position().x, 2.1f);
+  EXPECT_GT(highest, 0.52f) << "lifted off the floor";
+  // Out of reach: nothing happens.
+  GameObject& far = object("far", {9, 0.5f, 0});
+  box(far, {1, 1, 1});
+  auto& farBody = far.addComponent<Rigidbody>();
+  step();
+  farBody.addExplosionForce(100, {0, 0.2f, 0}, 5, 3, ForceMode::VelocityChange);
+  EXPECT_NEAR(farBody.velocity().magnitude(), 0.0f, 0.05f);
+}
+
+TEST_F(PhysicsComponents, RigidBodiesAddedAndRemovedAtRunTimeStartAndStopFalling) {
+  floor();
+  GameObject& lock = object("lock", {0, 3, 0});
+  box(lock, {0.2f, 0.2f, 0.2f});
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_EQ(lock.transform().position().y, 3.0f) << "a plain collider stays put";
+  auto& rb = lock.addComponent<Rigidbody>();
+  rb.constraints = freeze::kRotation;
+  for (int i = 0; i < 10; ++i) step();
+  float y = lock.transform().position().y;
+  EXPECT_LT(y, 2.9f);
+  EXPECT_EQ(lock.transform().rotation(), Quaternion::identity());
+  world().destroy(rb);
+  step();
+  y = lock.transform().position().y;
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_EQ(lock.transform().position().y, y);
+  // Kinematic on request, dynamic again on request.
+  auto& again = lock.addComponent<Rigidbody>();
+  again.setKinematic(true);
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_EQ(lock.transform().position().y, y);
+  again.isKinematic = false;  // a field written directly counts from the next step
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_LT(lock.transform().position().y, y - 0.1f);
+  // Velocity change ignores mass.
+  again.mass = 50;
+  again.useGravity = false;
+  again.addForce({0, 0, 2}, ForceMode::VelocityChange);
+  EXPECT_NEAR(again.velocity().z, 2.0f, 1e-4f);
+}
+
+TEST_F(PhysicsComponents, ACharacterControllerWalksIntoAWallAndSlides) {
+  floor();
+  GameObject& wall = object("wall", {2.5f, 1.5f, 0});
+  box(wall, {1, 3, 20});
+  GameObject& player = object("player", {0, 0.1f, 0});
+  auto& cc = player.addComponent<CharacterController>();
+  cc.center = {0, 1, 0};
+  player.addComponent<SphereCollider>().isTrigger = true;  // its own parts never block it
+  for (int i = 0; i < 5; ++i) {
+    cc.move({0, -0.1f, 0});
+    step();
+  }
+  EXPECT_TRUE(cc.isGrounded());
+  for (int i = 0; i < 40; ++i) {
+    cc.move({0.1f, -0.01f, 0.1f});
+    world().step(0.02f);
+  }
+  Vector3 p = player.transform().position();
+  EXPECT_NEAR(p.x, 1.5f, 0.02f);
+  EXPECT_NEAR(p.z, 4.0f, 0.05f);
+  EXPECT_TRUE(cc.isGrounded());
+  EXPECT_TRUE(cc.collisionFlags() & collision_flags::kSides);
+  EXPECT_NEAR(cc.velocity().z, 0.1f / 0.02f, 0.01f);
+  // Rays see the controller.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(world(), {p.x, 5, p.z}, Vector3::down(), hit));
+  EXPECT_EQ(hit.gameObject.get(), &player);
+}
+
+TEST_F(PhysicsComponents, ControllersEnterTriggersAndPushRigidBodies) {
+  floor();
+  GameObject& finish = object("finish", {0, 1, 3});
+  box(finish, {2, 2, 1}, true);
+  finish.addComponent<Recorder>();
+  GameObject& ball = object("ball", {0, 0.5f, -2});
+  ball.addComponent<SphereCollider>();
+  ball.addComponent<Rigidbody>();
+  GameObject& player = object("player", {0, 0, 0});
+  auto& cc = player.addComponent<CharacterController>();
+  cc.center = {0, 1, 0};
+  Reports all;
+  for (int i = 0; i < 30; ++i) {
+    cc.move({0, -0.01f, 0.1f});
+    for (const std::string& r : step()) all.push_back(r);
+  }
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.front(), "finish: Enter player");
+  for (int i = 0; i < 60; ++i) {
+    cc.move({0, -0.01f, -0.1f});
+    step();
+  }
+  EXPECT_LT(ball.transform().position().z, -2.5f) << "walked into and pushed";
+}
+
+TEST_F(PhysicsComponents, MeshCollidersReadObjFilesUnderTheAssetsFolder) {
+  testing_support::TempDir assets;
+  std::filesystem::create_directories(assets.path() / "meshes");
+  std::ofstream(assets.path() / "meshes" / "ramp.obj") << "# a floor\nv -5 0 -5\nv 5 0 -5\nv 5 0 5\nv -5 0 5\nf 1 3 2\nf 1/1 4/4 3/3\n";
+  std::ofstream(assets.path() / "meshes" / "broken.obj") << "v 0 0 0\nv 1 0 0\nf 1 2 9\n";
+  world().system<PhysicsSystem>().setAssetsRoot(assets.path());
+  GameObject& ground = object("ground", {0, 0, 0});
+  ground.addComponent<MeshCollider>().mesh = "meshes/ramp.obj";
+  step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast(world(), {1, 2, 1}, Vector3::down(), hit));
+  EXPECT_EQ(hit.gameObject.get(), &ground);
+  EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+
+  struct Case {
+    const char* path;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"meshes/broken.obj", "meshes/broken.obj:3: vertex index 9 out of range (2 vertices so far)"},
+      {"meshes/missing.obj", "meshes/missing.obj: cannot be opened"},
+      {"../outside.obj", "leaves the assets folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    log.clear();
+    GameObject& bad = object("bad", {0, 5, 0});
+    bad.addComponent<MeshCollider>().mesh = c.path;
+    step();
+    step();
+    auto errors = log.texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << "one line, not one per step";
+    EXPECT_NE(errors[0].find("MeshCollider on \"bad\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    world().destroy(bad);
+  }
+  // Triangles from code.
+  GameObject& shelf = object("shelf", {0, 1, 0});
+  shelf.addComponent<MeshCollider>().setMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {0, 1, 2});
+  step();
+  ASSERT_TRUE(Physics::raycast(world(), {0, 2, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.gameObject.get(), &shelf);
+}
+
+TEST_F(PhysicsComponents, ScenesCanSetTheFieldsAndClonesGetTheirOwnBodies) {
+  struct Case {
+    const char* type;
+    std::vector<std::string> fields;
+  };
+  const Case cases[] = {
+      {"BoxCollider", {"center", "isTrigger", "size"}},
+      {"SphereCollider", {"center", "isTrigger", "radius"}},
+      {"CapsuleCollider", {"center", "isTrigger", "radius", "height", "direction"}},
+      {"MeshCollider", {"center", "isTrigger", "mesh"}},
+      {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "constraints"}},
+      {"CharacterController", {"center", "radius", "height", "stepOffset", "slopeLimit", "skinWidth"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const TypeInfo* t = TypeRegistry::instance().byName(c.type);
+    ASSERT_NE(t, nullptr);
+    std::vector<std::string> names;
+    for (auto& [field, owner] : t->allFields()) names.push_back(field->name);
+    EXPECT_EQ(names, c.fields);
+  }
+  GameObject& prefab = world().createTemplate("Bullet");
+  auto& sphere = prefab.addComponent<SphereCollider>();
+  sphere.radius = 0.1f;
+  prefab.addComponent<Rigidbody>().useGravity = false;
+  GameObject& one = world().instantiate(prefab, {0, 1, 0}, Quaternion::identity());
+  GameObject& two = world().instantiate(prefab, {0, 1, 5}, Quaternion::identity());
+  one.getComponent<Rigidbody>()->addForce({0, 0, 2000});
+  step();
+  EXPECT_NE(one.getComponent<Collider>()->body(), two.getComponent<Collider>()->body());
+  EXPECT_GT(one.getComponent<Rigidbody>()->velocity().z, 30.0f);
+  EXPECT_EQ(two.getComponent<Rigidbody>()->velocity(), Vector3::zero());
+}
+
+}  // namespace
