@@ -1,0 +1,116 @@
+#include "platform/render/Material.h"
+
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+bool parseHexColor(const std::string& s, Color& out) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+  float c[4] = {0, 0, 0, 1};
+  for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+    if (!std::isxdigit(static_cast<unsigned char>(s[i])) || !std::isxdigit(static_cast<unsigned char>(s[i + 1])))
+      return false;
+    c[k] = static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
+  }
+  out = Color(c[0], c[1], c[2], c[3]);
+  return true;
+}
+
+bool parseColor(const nlohmann::json& v, Color& out) {
+  if (v.is_string()) return parseHexColor(v.get<std::string>(), out);
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
+  float c[4] = {0, 0, 0, 1};
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_number()) return false;
+    c[i] = v[i].get<float>();
+    if (!(c[i] >= 0.0f && c[i] <= 1.0f)) return false;
+  }
+  out = Color(c[0], c[1], c[2], c[3]);
+  return true;
+}
+
+// A texture path of a material file: relative, no "..", and still inside the material's own
+// folder once symbolic links are followed, so a material can never reach outside assets/.
+bool resolveTexturePath(const std::filesystem::path& materialFile, const std::string& rel,
+                        std::filesystem::path& out, std::string& why) {
+  namespace fs = std::filesystem;
+  fs::path p(rel);
+  if (rel.empty() || p.is_absolute() || p.has_root_name()) {
+    why = "must be a path relative to the material's folder";
+    return false;
+  }
+  for (const auto& part : p)
+    if (part == "..") {
+      why = "must not use \"..\"";
+      return false;
+    }
+  std::error_code ec;
+  fs::path folder = fs::weakly_canonical(materialFile.parent_path(), ec);
+  fs::path full = fs::weakly_canonical(materialFile.parent_path() / p, ec);
+  if (ec || !fs::exists(full)) {
+    why = "names no file";
+    return false;
+  }
+  auto [f, e] = std::mismatch(folder.begin(), folder.end(), full.begin(), full.end());
+  if (f != folder.end()) {
+    why = "leaves the material's folder through a link";
+    return false;
+  }
+  out = full;
+  return true;
+}
+
+}  // namespace
+
+const std::string& Material::shaderName() const {
+  static const std::string none;
+  return shader ? shader->name() : none;
+}
+
+std::shared_ptr<const Material> Material::read(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot open the material file";
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded() || !j.is_object()) {
+    error = path + ": a material file must be a JSON object such as {\"color\": [1, 0, 0], \"shader\": \"Mobile/Diffuse\"}";
+    return nullptr;
+  }
+  auto m = std::make_shared<Material>(assetNameFromPath(path));
+  for (auto& [key, value] : j.items()) {
+    auto fail = [&](const std::string& what) {
+      error = path + ": /" + key + ": " + what;
+      return nullptr;
+    };
+    if (key == "color") {
+      if (!parseColor(value, m->color))
+        return fail("a colour is [r, g, b], [r, g, b, a] with values 0..1, or \"#rrggbb\" / \"#rrggbbaa\"");
+    } else if (key == "shader") {
+      if (!value.is_string()) return fail("the shader is a name such as \"Mobile/Diffuse\"");
+      std::string why;
+      m->shader = Shader::fromSceneText(value.get<std::string>(), why);
+      if (!m->shader) return fail(why);
+    } else if (key == "texture") {
+      if (!value.is_string()) return fail("the texture is a picture path relative to the material's folder");
+      std::filesystem::path file;
+      std::string why;
+      if (!resolveTexturePath(path, value.get<std::string>(), file, why))
+        return fail("texture \"" + value.get<std::string>() + "\" " + why);
+      m->mainTexture = Texture::load(file.string(), why);
+      if (!m->mainTexture) return fail(why);
+    } else {
+      return fail("unknown key \"" + key + "\" (a material has \"color\", \"shader\" and \"texture\")");
+    }
+  }
+  return m;
+}
+
+}  // namespace engine
