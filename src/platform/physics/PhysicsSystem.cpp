@@ -4,9 +4,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/navigation/ObjMesh.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/ObjMesh.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Log.h"
 
@@ -387,12 +387,20 @@ std::shared_ptr<const TriangleMesh> PhysicsSystem::meshFromFile(const std::strin
     Log::error(where + "mesh path " + Log::quoted(path) + " leaves the assets folder; give a path inside it");
     return slot;
   }
-  auto mesh = std::make_shared<TriangleMesh>();
+  ObjMesh obj;
   std::string error;
-  if (!loadObjMesh(assetsRoot_ / relative, *mesh, error)) {
+  std::string file = (assetsRoot_ / relative).string();
+  if (!loadObjFile(file, obj, error)) {
     Log::error(where + error);
     return slot;
   }
+  if (obj.indices.empty()) {
+    Log::error(where + file + ": no faces; a mesh collider needs triangles");
+    return slot;
+  }
+  auto mesh = std::make_shared<TriangleMesh>();
+  mesh->vertices = std::move(obj.vertices);
+  mesh->indices.assign(obj.indices.begin(), obj.indices.end());
   slot = std::move(mesh);
   return slot;
 }

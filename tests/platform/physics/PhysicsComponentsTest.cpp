@@ -333,6 +333,7 @@ TEST_F(PhysicsComponents, MeshCollidersReadObjFilesUnderTheAssetsFolder) {
   std::filesystem::create_directories(assets.path() / "meshes");
   std::ofstream(assets.path() / "meshes" / "ramp.obj") << "# a floor\nv -5 0 -5\nv 5 0 -5\nv 5 0 5\nv -5 0 5\nf 1 3 2\nf 1/1 4/4 3/3\n";
   std::ofstream(assets.path() / "meshes" / "broken.obj") << "v 0 0 0\nv 1 0 0\nf 1 2 9\n";
+  std::ofstream(assets.path() / "meshes" / "empty.obj") << "v 0 0 0\n";
   world().system<PhysicsSystem>().setAssetsRoot(assets.path());
   GameObject& ground = object("ground", {0, 0, 0});
   ground.addComponent<MeshCollider>().mesh = "meshes/ramp.obj";
@@ -347,8 +348,9 @@ TEST_F(PhysicsComponents, MeshCollidersReadObjFilesUnderTheAssetsFolder) {
     const char* error;
   };
   const Case cases[] = {
-      {"meshes/broken.obj", "meshes/broken.obj:3: vertex index 9 out of range (2 vertices so far)"},
-      {"meshes/missing.obj", "meshes/missing.obj: cannot be opened"},
+      {"meshes/broken.obj", "meshes/broken.obj:3: face refers to vertex 9"},
+      {"meshes/missing.obj", "meshes/missing.obj: cannot open the file"},
+      {"meshes/empty.obj", "meshes/empty.obj: no faces"},
       {"../outside.obj", "leaves the assets folder"},
   };
   for (const Case& c : cases) {
