@@ -110,9 +110,16 @@ bool markerShown(const node_AIMovement& ai) {
 
 float navSpeed(const node_AIMovement& ai) { return ai.agent->speed; }
 
+double MessageProbe::now() const { return world().time().time; }
+
 float flatDistance(Vector3 a, Vector3 b) {
   a.y = b.y;
   return Vector3::distance(a, b);
 }
 
 }  // namespace ai_test
+
+HALVIK_COMPONENT_AS(ai_test::MessageProbe, MessageProbe) {
+  type.op("wakeUp", &ai_test::MessageProbe::wakeUp);
+  type.op("Damage", &ai_test::MessageProbe::Damage);
+}

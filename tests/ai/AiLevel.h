@@ -8,6 +8,7 @@
 // navigation mesh.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ai/node_AIMovement.h"
 #include "platform/core/World.h"
@@ -58,6 +59,22 @@ class AiLevel {
   engine::World& world_;
   engine::GameObject* player_ = nullptr;
   bool open_ = true;
+};
+
+/// Records when a named message reached its object: add it next to whoever should hear.
+class MessageProbe : public engine::Component {
+ public:
+  std::vector<double> wakeUps;      // game times of "wakeUp"
+  std::vector<double> damageTimes;  // game times of "Damage"
+  float damageTaken = 0;
+  void wakeUp() { wakeUps.push_back(now()); }
+  void Damage(float amount) {
+    damageTimes.push_back(now());
+    damageTaken += amount;
+  }
+
+ private:
+  double now() const;
 };
 
 /// The marker's renderer colour (the observable alert state).
