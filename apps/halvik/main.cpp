@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "platform/runner/Runner.h"
+#include "platform/scene/SceneLoader.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   engine::RunHooks hooks;
   hooks.defaultAssetsDir = HALVIK_ASSETS_DIR;
+  hooks.loadContent = engine::loadContent;
+  hooks.checkAssets = engine::checkAssets;
   return engine::runGame(args, hooks);
 }

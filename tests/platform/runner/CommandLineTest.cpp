@@ -110,6 +110,8 @@ int runHalvik(const std::string& args) {
 
 TEST(Executable, ExitCodes) {
   testing_support::TempDir empty, data;
+  std::filesystem::create_directories(empty.path() / "scenes");
+  std::ofstream(empty.path() / "scenes" / "build.json") << R"({"scenes": []})";
   const std::string common = " --assets " + empty.path().string() + " --data-dir " + data.path().string();
   EXPECT_EQ(runHalvik("--headless --seconds 2" + common), 0) << "an empty build list runs and quits";
   EXPECT_EQ(runHalvik("--bogus"), 2);
