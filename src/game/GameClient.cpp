@@ -1,0 +1,3 @@
+#include "game/GameClient.h"
+
+HALVIK_COMPONENT(GameClient) {}

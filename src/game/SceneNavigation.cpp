@@ -1,0 +1,39 @@
+#include "game/SceneNavigation.h"
+
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/services/Application.h"
+#include "platform/services/Log.h"
+
+void GameExitManager::QuitGame() {
+  engine::Log::info("Выход из игры...");
+  world().application().quit();
+}
+
+void NextScene::start() { world().scenes().loadScene(SceneName); }
+
+void LoadNext::Clicked() {
+  world().scenes().loadScene(0);
+  engine::Log::info("Main");
+}
+
+void ExitLobby::click() {
+  world().scenes().loadScene(0);
+  engine::Log::info("Load MainMenu....");
+}
+
+void Finish::onTriggerEnter(engine::Collider& other) {
+  if (other.gameObject().name() != kPlayerObjectName) return;
+  world().scenes().loadScene("End");
+  for (engine::GameObject* o : world().activeObjects()) world().destroy(*o);
+}
+
+HALVIK_COMPONENT(GameExitManager) { type.op("QuitGame", &GameExitManager::QuitGame); }
+
+HALVIK_COMPONENT(NextScene) { type.field("SceneName", &NextScene::SceneName); }
+
+HALVIK_COMPONENT(LoadNext) { type.op("Clicked", &LoadNext::Clicked); }
+
+HALVIK_COMPONENT(ExitLobby) { type.op("click", &ExitLobby::click); }
+
+HALVIK_COMPONENT(Finish) {}

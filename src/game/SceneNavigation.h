@@ -1,0 +1,45 @@
+#pragma once
+// Small components that move the player between scenes and out of the game:
+//   GameExitManager  QuitGame (button): logs "Выход из игры..." and quits the application.
+//   NextScene        loads SceneName as soon as it starts (a splash or relay scene).
+//   LoadNext         Clicked (button): loads build index 0, then logs "Main".
+//   ExitLobby        click (button): loads build index 0, then logs "Load MainMenu....".
+//   Finish           the level's finish trigger: when the local character ("Character_Salary(Clone)")
+//                    walks in, loads "End" and destroys every active object, survivors included,
+//                    so the end scene starts with nothing of the level.
+//
+// Engine moments: NextScene start; Finish trigger enter; the others none.
+// Messages: none. Routines: none.
+#include <string>
+
+#include "platform/core/Component.h"
+
+class GameExitManager : public engine::Component {
+ public:
+  void QuitGame();
+};
+
+class NextScene : public engine::Component {
+ public:
+  std::string SceneName = "mainmenu";  // the scene to load
+
+  void start() override;
+};
+
+class LoadNext : public engine::Component {
+ public:
+  void Clicked();
+};
+
+class ExitLobby : public engine::Component {
+ public:
+  void click();
+};
+
+class Finish : public engine::Component {
+ public:
+  /// The object name of the local player's character: the player template's instances.
+  static constexpr const char* kPlayerObjectName = "Character_Salary(Clone)";
+
+  void onTriggerEnter(engine::Collider& other) override;
+};

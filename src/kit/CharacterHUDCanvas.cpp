@@ -1,0 +1,3 @@
+#include "kit/CharacterHUDCanvas.h"
+
+HALVIK_COMPONENT(CharacterHUDCanvas) {}

@@ -1,0 +1,3 @@
+#include "kit/CharacterInventory.h"
+
+HALVIK_COMPONENT(CharacterInventory) {}

@@ -1,0 +1,3 @@
+#include "kit/ItemManager.h"
+
+HALVIK_COMPONENT(ItemManager) {}

@@ -1,0 +1,46 @@
+#pragma once
+// PlayerSave: the kit's saver of player characters. It gives the device its user ID (made once,
+// then kept), puts a newly spawned character back where and how it was last saved under its save
+// key, and writes the character's state when the player manager asks.
+//
+// Engine moments: start (fills the game manager's UserID). No messages, no routines.
+//
+// Settings-store keys:
+//   "kit_user_id"          (string) the device's user ID: 16 lowercase hex digits, made on the
+//                                   first launch and never changed afterwards.
+//   "<save key>.hp"        (int)    hit points of the saved character; its presence marks a save.
+//   "<save key>.position.x", ".position.y", ".position.z"
+//                          (float)  world position of the saved character, metres.
+// The save key is built by the player manager: user ID, scene, character key and user name
+// joined by "_" (U1_house_Salary_Player).
+#include <string>
+
+#include "platform/core/Component.h"
+
+class CharacterSystem;
+
+class PlayerSave : public engine::Component {
+ public:
+  static constexpr const char* kUserIdKey = "kit_user_id";
+
+  /// Applies the state saved under saveKey (position and hit points) to a new character, then
+  /// lets the character initialise itself. A character with no save keeps its spawn point and
+  /// starting hit points.
+  void InstantiateCharacter(CharacterSystem& character, const std::string& saveKey);
+  /// Writes the character's current position and hit points. A dead character is not saved: its
+  /// successor must not come back dead.
+  void SavePlayer(CharacterSystem& character);
+  /// Forgets the character's saved state.
+  void DeleteSave(CharacterSystem& character);
+  /// The stored user ID, made and stored first if there is none yet.
+  std::string UserID();
+  /// The key a character is saved under: user ID, scene, character key and user name joined by
+  /// "_" (U1, Main, K and N give U1_Main_K_N).
+  static std::string SaveKey(const std::string& userID, const std::string& scene, const std::string& characterKey,
+                             const std::string& userName);
+
+  void start() override;
+
+ private:
+  std::string keyOf(const CharacterSystem& character) const;
+};

@@ -1,0 +1,113 @@
+// The game's real scene files and the command line's single-play road through the menu.
+#include <gtest/gtest.h>
+
+#include "game/SpineWorld.h"
+#include "kit/MainMenuManager.h"
+#include "kit/PlayRoad.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/services/SettingsStore.h"
+
+using namespace engine;
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(HALVIK_SOURCE_DIR) / "assets";
+
+class PlayRoadTest : public spine::SpineTest {
+ protected:
+  /// What the app does for `halvik --play LEVEL`: the content, build index 0, then the road.
+  void launch(const std::string& level) {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(loadContent(world(), kAssets, errors)) << testing::PrintToString(errors);
+    ASSERT_TRUE(world().scenes().loadSceneNow(world().scenes().buildList().at(0)));
+    beginPlayRoad(world(), level);
+  }
+  int at(const std::string& line) const { return log.indexOf(line); }
+};
+
+TEST_F(PlayRoadTest, EveryGameSceneAndTemplateLoads) {
+  EXPECT_EQ(checkAssets(kAssets), std::vector<std::string>{});
+  std::vector<std::string> errors;
+  ASSERT_TRUE(loadContent(world(), kAssets, errors));
+  EXPECT_EQ(world().scenes().buildList(), (std::vector<std::string>{"mainmenu", "house", "End"}));
+}
+
+TEST_F(PlayRoadTest, PlayGoesDownTheMenuRoadAndASecondLaunchRestoresTheCharacter) {
+  launch("house");
+  seconds(12);
+  const int loadLine = at("Single player Load level house");
+  const int loaded = at("house was loaded");
+  const int spawn = at("Spawn Character_Salary");
+  ASSERT_GE(loadLine, 0);
+  EXPECT_GT(loaded, loadLine);
+  EXPECT_GT(spawn, loaded);
+  const std::string userId = world().settings().getString(PlayerSave::kUserIdKey);
+  ASSERT_EQ(userId.size(), 16u);
+  const std::string key = userId + "_house_Salary_Player";
+  EXPECT_GT(at("Instantiate character : Salary"), spawn);
+  EXPECT_FALSE(log.contains("Restore character : " + key)) << "nothing saved on the first launch";
+  EXPECT_EQ(world().scenes().activeScene().name, "house");
+  Ref<CharacterSystem> first = pm().playingCharacter;
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->gameObject().name(), "Character_Salary(Clone)");
+  EXPECT_EQ(first->SaveKey, key);
+  EXPECT_EQ(gm().UserName, "Player") << "the menu's default name";
+
+  // Walk somewhere, be saved there, and come back on the next launch.
+  first->transform().setPosition({3, 1, 2});
+  seconds(5.1);
+  restartWorld();
+  log.clear();
+  launch("house");
+  seconds(2);
+  EXPECT_TRUE(log.contains("Restore character : " + key));
+  ASSERT_TRUE(pm().playingCharacter);
+  EXPECT_EQ(pm().playingCharacter->transform().position(), Vector3(3, 1, 2));
+  EXPECT_EQ(gm().UserName, "Player");
+  EXPECT_EQ(world().settings().getString("user_name"), "Player");
+}
+
+TEST_F(PlayRoadTest, StoredNameAndCharacterChoiceAreKept) {
+  world().settings().setString("user_name", "Ann");
+  launch("house");
+  seconds(1);
+  EXPECT_EQ(gm().UserName, "Ann");
+  ASSERT_TRUE(pm().playingCharacter);
+  EXPECT_EQ(pm().playingCharacter->UserName, "Ann");
+  EXPECT_EQ(world().settings().getInt(CharacterManager::kCharacterIndexKey, -1), 0);
+}
+
+TEST_F(PlayRoadTest, DestroyedCharacterIsReplacedAtTheNextInterfacePass) {
+  launch("house");
+  seconds(1);
+  Ref<CharacterSystem> first = pm().playingCharacter;
+  ASSERT_TRUE(first);
+  const size_t spawnsBefore = log.count("Spawn Character_Salary");
+  world().destroy(first->gameObject());
+  frames(2);
+  EXPECT_EQ(log.count("Spawn Character_Salary"), spawnsBefore + 1);
+  ASSERT_TRUE(pm().playingCharacter);
+  EXPECT_FALSE(pm().playingCharacter == first);
+  EXPECT_TRUE(world().find("Character_Salary_Dead(Clone)")) << "the lost character left its body";
+}
+
+TEST_F(PlayRoadTest, WalkingIntoTheFinishEndsTheGame) {
+  launch("house");
+  seconds(1);
+  ASSERT_TRUE(pm().playingCharacter);
+  pm().playingCharacter->transform().setPosition({0, 1, 16});
+  frames(3);
+  EXPECT_EQ(world().scenes().activeScene().name, "End");
+  EXPECT_FALSE(Halvik::gameManager) << "the game manager went with the level";
+  EXPECT_TRUE(world().findObjectsOfType<CharacterSystem>().empty());
+}
+
+TEST_F(PlayRoadTest, PlayWithoutAMenuSaysSo) {
+  world().scenes().registerScene("empty", [](World& w) { w.createObject("Nothing"); });
+  ASSERT_TRUE(world().scenes().loadSceneNow("empty"));
+  beginPlayRoad(world(), "house");
+  frames(2);
+  EXPECT_EQ(log.count("--play house: the first scene has no main menu"), 1u);
+}
+
+}  // namespace
