@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/PlayRoad.h"
 #include "platform/runner/Runner.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
   hooks.defaultAssetsDir = HALVIK_ASSETS_DIR;
   hooks.loadContent = engine::loadContent;
   hooks.checkAssets = engine::checkAssets;
+  hooks.beginPlay = beginPlayRoad;
   return engine::runGame(args, hooks);
 }
