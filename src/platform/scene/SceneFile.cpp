@@ -266,7 +266,7 @@ class ObjectReader {
     auto o = [&]() -> ObjectPlan& { return f_.objects[static_cast<size_t>(index)]; };
 
     bool named = false;
-    for (auto it = v.begin(); it != v.end(); ++it) {
+    for (auto it = v.begin(); it != v.end() && !f_.full(); ++it) {
       const std::string& key = it.key();
       const Json& val = it.value();
       Step s(ptr, key);
@@ -320,7 +320,7 @@ class ObjectReader {
       f_.error(ptr, std::string("expected an array of ") + what + ", found " + describe(v));
       return;
     }
-    for (size_t i = 0; i < v.size(); ++i) {
+    for (size_t i = 0; i < v.size() && !f_.full(); ++i) {
       Step s(ptr, i);
       read(v[i]);
     }
@@ -426,7 +426,7 @@ class FieldWriter {
   void component(const ComponentPlan& cp) {
     if (!cp.type || !cp.instance) return;
     ptr_ = cp.pointer;
-    for (auto it = cp.node->begin(); it != cp.node->end(); ++it) {
+    for (auto it = cp.node->begin(); it != cp.node->end() && !f_.full(); ++it) {
       const std::string& key = it.key();
       if (key == "type" || key == "enabled") continue;
       Step s(ptr_, key);
@@ -579,7 +579,7 @@ class FieldWriter {
 
   void structure(const Json& v, const TypeDesc& t, void* addr) {
     if (!v.is_object()) return expected(("an object of " + t.name + " fields").c_str(), v);
-    for (auto it = v.begin(); it != v.end(); ++it) {
+    for (auto it = v.begin(); it != v.end() && !f_.full(); ++it) {
       Step s(ptr_, it.key());
       const FieldInfo* field = nullptr;
       for (const FieldInfo& fi : *t.structFields)
@@ -598,7 +598,7 @@ class FieldWriter {
   void list(const Json& v, const TypeDesc& t, void* addr) {
     if (!v.is_array()) return expected(("an array (" + t.name + ")").c_str(), v);
     t.listResize(addr, v.size());
-    for (size_t i = 0; i < v.size(); ++i) {
+    for (size_t i = 0; i < v.size() && !f_.full(); ++i) {
       Step s(ptr_, i);
       value(v[i], *t.element, t.listAt(addr, i));
     }

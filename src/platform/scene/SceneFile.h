@@ -81,6 +81,8 @@ struct FilePlan {
   std::vector<std::string> errors;  // "label: pointer: what"
 
   void error(std::string_view pointer, std::string_view what);
+  /// True once the error list is full: reading on would only cost time.
+  bool full() const { return errors.size() > kMaxErrorsPerFile; }
   /// A template file's template name (its object's name).
   const std::string& templateName() const;
 };

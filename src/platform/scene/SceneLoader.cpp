@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <system_error>
 
 #include "platform/core/World.h"
@@ -52,7 +52,9 @@ bool readText(const fs::path& p, std::string& out, std::string& why) {
     why = "the file cannot be opened";
     return false;
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  out = std::move(buffer).str();
   if (in.bad()) {
     why = "the file cannot be read";
     return false;

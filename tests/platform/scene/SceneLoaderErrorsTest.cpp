@@ -170,6 +170,15 @@ TEST_F(BrokenSceneTest, EveryErrorOfAFileIsReportedNotOnlyTheFirst) {
   std::string err = loadBroken(probe(R"("spead": 1, "mood": "clam", "other": {"ref": "nobody"}, "clip": "../x.wav")"));
   EXPECT_EQ(err, "Scene 'broken' was not loaded: 4 errors in assets/scenes/broken.json (listed above)");
   for (auto& e : errors) EXPECT_TRUE(log.contains(e)) << e;
+
+  // A hopeless file stops at a hundred errors and says so.
+  std::string many = R"({"objects": [)";
+  for (int i = 0; i < 300; ++i) many += std::string(i ? "," : "") + R"({"name": "X", "layer": 99})";
+  scene("broken", many + "]}");
+  errors.clear();
+  EXPECT_EQ(source.prepare("broken", errors), nullptr);
+  ASSERT_EQ(errors.size(), 101u);
+  EXPECT_EQ(errors.back(), "assets/scenes/broken.json: more than 100 errors; the rest are not listed");
 }
 
 TEST_F(BrokenSceneTest, AScenePathLeavingTheAssetsFolderOrNamingNoFileIsRefused) {
