@@ -20,17 +20,20 @@ void MeshCollider::setMesh(std::vector<Vector3> vertices, std::vector<uint32_t> 
   m->vertices = std::move(vertices);
   m->indices = std::move(indices);
   given_ = std::move(m);
-  mesh.clear();
+  mesh.reset();
 }
 
 ShapeDesc MeshCollider::shape() const {
   std::shared_ptr<const TriangleMesh> triangles = given_;
-  if (!triangles && !mesh.empty()) {
-    if (mesh != loadedPath_) {
-      loadedPath_ = mesh;
-      loaded_ = world().system<PhysicsSystem>().meshFromFile(mesh, *this);
+  if (!triangles && mesh) {
+    if (mesh != convertedFrom_) {
+      auto t = std::make_shared<TriangleMesh>();
+      t->vertices = mesh->vertices();
+      t->indices.assign(mesh->triangles().begin(), mesh->triangles().end());
+      converted_ = std::move(t);
+      convertedFrom_ = mesh;
     }
-    triangles = loaded_;
+    triangles = converted_;
   }
   ShapeDesc s = ShapeDesc::triangleMesh(std::move(triangles));
   s.center = center;

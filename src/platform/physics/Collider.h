@@ -20,6 +20,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Mesh.h"
 
 namespace engine {
 
@@ -83,26 +84,25 @@ class CapsuleCollider : public Collider {
   ShapeDesc shape() const override { return ShapeDesc::capsule(radius, height, direction, center); }
 };
 
-/// Static level geometry from a triangle mesh. `mesh` (scene field) is a Wavefront OBJ file
-/// under the assets folder (see PhysicsSystem::setAssetsRoot); setMesh gives triangles from
-/// code instead. A mesh that cannot be read logs one error naming the file and line and
-/// leaves the collider without shape. A mesh collider never moves under the simulation: on an
-/// object with a Rigidbody it is kinematic.
+/// Static level geometry from a triangle mesh. `mesh` (scene field) is an OBJ mesh asset,
+/// written as a path under assets/ ("meshes/house/walls.obj"; the scene loader checks it);
+/// setMesh gives triangles from code instead. A mesh collider never moves under the
+/// simulation: on an object with a Rigidbody it is kinematic.
 class MeshCollider : public Collider {
  public:
-  std::string mesh;  // path under the assets folder; default none
+  std::shared_ptr<const Mesh> mesh;  // default none: no shape
 
   MeshCollider() = default;
   MeshCollider(const MeshCollider& o) : Collider(o), mesh(o.mesh), given_(o.given_) {}
 
-  /// Uses these triangles (three indices per triangle) and forgets `mesh`.
+  /// Uses these triangles (three indices per triangle) instead of `mesh`, which is cleared.
   void setMesh(std::vector<Vector3> vertices, std::vector<uint32_t> indices);
   ShapeDesc shape() const override;
 
  private:
   std::shared_ptr<const TriangleMesh> given_;
-  mutable std::string loadedPath_;
-  mutable std::shared_ptr<const TriangleMesh> loaded_;
+  mutable std::shared_ptr<const Mesh> convertedFrom_;  // the asset `converted_` was made of
+  mutable std::shared_ptr<const TriangleMesh> converted_;
 };
 
 }  // namespace engine

@@ -4,11 +4,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
-#include "platform/navigation/ObjMesh.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/services/Log.h"
 
 namespace engine {
 
@@ -371,38 +369,6 @@ uint8_t PhysicsSystem::moveCharacter(CharacterController& cc, Vector3 motion) {
   cc.flags_ = m.flags;
   cc.velocity_ = dt > 0 ? m.displacement / dt : Vector3::zero();
   return m.flags;
-}
-
-// --- meshes ---
-
-std::shared_ptr<const TriangleMesh> PhysicsSystem::meshFromFile(const std::string& path, const Collider& user) {
-  if (auto it = meshes_.find(path); it != meshes_.end()) return it->second;
-  std::shared_ptr<const TriangleMesh>& slot = meshes_[path];
-  std::string where = "MeshCollider on " + Log::quoted(user.gameObject().name()) + ": ";
-  std::filesystem::path relative(path);
-  bool inside = relative.is_relative() && !relative.has_root_name();
-  for (const auto& part : relative)
-    if (part == "..") inside = false;
-  if (!inside) {
-    Log::error(where + "mesh path " + Log::quoted(path) + " leaves the assets folder; give a path inside it");
-    return slot;
-  }
-  ObjMesh obj;
-  std::string error;
-  std::string file = (assetsRoot_ / relative).string();
-  if (!loadObjFile(file, obj, error)) {
-    Log::error(where + error);
-    return slot;
-  }
-  if (obj.indices.empty()) {
-    Log::error(where + file + ": no faces; a mesh collider needs triangles");
-    return slot;
-  }
-  auto mesh = std::make_shared<TriangleMesh>();
-  mesh->vertices = std::move(obj.vertices);
-  mesh->indices.assign(obj.indices.begin(), obj.indices.end());
-  slot = std::move(mesh);
-  return slot;
 }
 
 }  // namespace engine

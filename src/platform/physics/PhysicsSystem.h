@@ -16,9 +16,7 @@
 //     overlaps get onTriggerExit right then (unless the application is quitting).
 // A disabled or deactivated collider leaves the simulation; its overlaps end with exits at the
 // next physics step.
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -40,14 +38,6 @@ class PhysicsSystem : public System {
 
   PhysicsWorld& physics() { return physics_; }
   World& world() { return world_; }
-
-  /// Folder that MeshCollider paths are relative to; default "assets" (relative to the
-  /// working directory). Paths may not leave it.
-  void setAssetsRoot(std::filesystem::path root) { assetsRoot_ = std::move(root); }
-  const std::filesystem::path& assetsRoot() const { return assetsRoot_; }
-  /// Triangles of an OBJ file under the assets folder, cached by path; null (after one error
-  /// line naming the file, the line and the collider's object) when it cannot be read.
-  std::shared_ptr<const TriangleMesh> meshFromFile(const std::string& path, const Collider& user);
 
   /// Moves every collider whose transform changed since it was last placed.
   void syncTransforms();
@@ -91,11 +81,9 @@ class PhysicsSystem : public System {
 
   World& world_;
   PhysicsWorld physics_;
-  std::filesystem::path assetsRoot_ = "assets";
   std::vector<Entry> entries_;                          // in the order colliders entered
   std::unordered_map<uint32_t, size_t> entryByBody_;    // body id -> index in entries_
   std::vector<Rigidbody*> rigidbodies_;
-  std::unordered_map<std::string, std::shared_ptr<const TriangleMesh>> meshes_;
   bool rolesDirty_ = false;
   int64_t syncedFrame_ = -1;
   uint32_t nextGroup_ = 1;

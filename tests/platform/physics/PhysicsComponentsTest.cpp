@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Mesh.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -328,50 +329,32 @@ TEST_F(PhysicsComponents, ControllersEnterTriggersAndPushRigidBodies) {
   EXPECT_LT(ball.transform().position().z, -2.5f) << "walked into and pushed";
 }
 
-TEST_F(PhysicsComponents, MeshCollidersReadObjFilesUnderTheAssetsFolder) {
+TEST_F(PhysicsComponents, MeshCollidersTakeTheirTrianglesFromAMeshAssetOrFromCode) {
   testing_support::TempDir assets;
-  std::filesystem::create_directories(assets.path() / "meshes");
-  std::ofstream(assets.path() / "meshes" / "ramp.obj") << "# a floor\nv -5 0 -5\nv 5 0 -5\nv 5 0 5\nv -5 0 5\nf 1 3 2\nf 1/1 4/4 3/3\n";
-  std::ofstream(assets.path() / "meshes" / "broken.obj") << "v 0 0 0\nv 1 0 0\nf 1 2 9\n";
-  std::ofstream(assets.path() / "meshes" / "empty.obj") << "v 0 0 0\n";
-  world().system<PhysicsSystem>().setAssetsRoot(assets.path());
+  std::string file = (assets.path() / "floor.obj").string();
+  std::ofstream(file) << "# a floor\nv -5 0 -5\nv 5 0 -5\nv 5 0 5\nv -5 0 5\nf 1 3 2\nf 1/1 4/4 3/3\n";
+  std::string error;
+  std::shared_ptr<const Mesh> asset = Mesh::load(file, error);
+  ASSERT_TRUE(asset) << error;
   GameObject& ground = object("ground", {0, 0, 0});
-  ground.addComponent<MeshCollider>().mesh = "meshes/ramp.obj";
+  ground.transform().setLocalScale({2, 1, 2});
+  ground.addComponent<MeshCollider>().mesh = asset;  // as a scene file sets it
   step();
   RaycastHit hit;
-  ASSERT_TRUE(Physics::raycast(world(), {1, 2, 1}, Vector3::down(), hit));
+  ASSERT_TRUE(Physics::raycast(world(), {8, 2, 8}, Vector3::down(), hit)) << "scaled with its object";
   EXPECT_EQ(hit.gameObject.get(), &ground);
   EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
 
-  struct Case {
-    const char* path;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"meshes/broken.obj", "meshes/broken.obj:3: face refers to vertex 9"},
-      {"meshes/missing.obj", "meshes/missing.obj: cannot open the file"},
-      {"meshes/empty.obj", "meshes/empty.obj: no faces"},
-      {"../outside.obj", "leaves the assets folder"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    log.clear();
-    GameObject& bad = object("bad", {0, 5, 0});
-    bad.addComponent<MeshCollider>().mesh = c.path;
-    step();
-    step();
-    auto errors = log.texts(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 1u) << "one line, not one per step";
-    EXPECT_NE(errors[0].find("MeshCollider on \"bad\""), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
-    world().destroy(bad);
-  }
-  // Triangles from code.
   GameObject& shelf = object("shelf", {0, 1, 0});
-  shelf.addComponent<MeshCollider>().setMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {0, 1, 2});
+  auto& fromCode = shelf.addComponent<MeshCollider>();
+  fromCode.setMesh({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}}, {0, 1, 2, 0, 1, 99});  // the second triangle is broken
   step();
   ASSERT_TRUE(Physics::raycast(world(), {0, 2, 0}, Vector3::down(), hit));
   EXPECT_EQ(hit.gameObject.get(), &shelf);
+  // A mesh collider given to a rigid body does not fall.
+  shelf.addComponent<Rigidbody>();
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_EQ(shelf.transform().position().y, 1.0f);
 }
 
 TEST_F(PhysicsComponents, ScenesCanSetTheFieldsAndClonesGetTheirOwnBodies) {
