@@ -20,7 +20,8 @@ using navdetail::vec;
 constexpr int kCorridorMax = 256;        // what a DetourCrowd corridor holds; ours match
 constexpr int kSteerCorners = 4;         // corners looked at for steering
 constexpr int kFullCorners = 64;         // corners looked at for the remaining distance
-constexpr float kArrivalTolerance = 0.01f;  // m
+constexpr float kArrivalTolerance = 0.01f;  // m; closer than this to the end counts as there
+constexpr float kStopMargin = 0.005f;       // m; agents aim this much inside their stopping distance
 constexpr float kStuckWindow = 1.0f;        // s
 constexpr float kStuckFraction = 0.25f;     // of the distance the agent wanted to cover
 constexpr float kAvoidanceOffTime = 1.5f;   // s
@@ -156,18 +157,22 @@ struct NavCrowd::Impl {
     }
   }
 
-  // Finds the mesh point nearest to `pos` and puts the agent there, at rest.
-  bool place(Agent& a, Vector3 pos) {
+  // Finds the mesh point nearest to `pos` and puts the agent there, at rest. With no mesh
+  // near, the agent is left off the mesh at `pos`, or, with `keepOnFailure`, as it was.
+  bool place(Agent& a, Vector3 pos, bool keepOnFailure = false) {
+    dtPolyRef ref = 0;
+    float pt[3];
+    if (query) {
+      const dtQueryFilter filter = makeFilter(a.params.areaMask);
+      const Vector3 ext = placementExtents(a.params);
+      if (dtStatusFailed(query->findNearestPoly(ptr(pos), ptr(ext), &filter, &ref, pt))) ref = 0;
+    }
+    if (!ref && keepOnFailure) return false;
     if (crowd && a.crowdIndex >= 0) crowd->removeAgent(a.crowdIndex);
     a.crowdIndex = -1;
     a.position = pos;
     a.velocity = a.desiredVelocity = Vector3::zero();
-    if (!query) return false;
-    const dtQueryFilter filter = makeFilter(a.params.areaMask);
-    dtPolyRef ref = 0;
-    float pt[3];
-    const Vector3 ext = placementExtents(a.params);
-    if (dtStatusFailed(query->findNearestPoly(ptr(pos), ptr(ext), &filter, &ref, pt)) || !ref) return false;
+    if (!ref) return false;
     if (!crowd && !createCrowd(capacity)) return false;
     const dtCrowdAgentParams p = crowdParams(a);
     int idx = crowd->addAgent(pt, &p);
@@ -181,6 +186,20 @@ struct NavCrowd::Impl {
     a.corridor->reset(ref, pt);
     a.ncorners = 0;
     a.remainingCached = false;
+    return true;
+  }
+
+  // Warps: the agent goes to the mesh point nearest to `pos` and plans its path again from
+  // there. Without mesh near `pos` it stays as it was (`keepOnFailure`) or leaves the mesh.
+  bool relocate(Agent& a, Vector3 pos, bool keepOnFailure) {
+    const bool had = a.hasPath;
+    if (!place(a, pos, keepOnFailure)) {
+      if (a.crowdIndex < 0) a.hasPath = a.arrived = false;
+      return false;
+    }
+    a.hasPath = a.arrived = false;
+    if (had) plan(a, a.destination);
+    resetWindow(a);
     return true;
   }
 
@@ -300,7 +319,8 @@ struct NavCrowd::Impl {
     }
     float speed = p.speed;
     if (exact) {
-      const float toStop = std::max(0.0f, toEnd - p.stoppingDistance);
+      // Aim a little inside the stopping distance so that arrival reads remaining <= it.
+      const float toStop = std::max(0.0f, toEnd - std::max(0.0f, p.stoppingDistance - kStopMargin));
       if (p.autoBraking && p.acceleration > 0) {
         // Fastest speed from which braking at `acceleration`, one step at a time, still halts
         // within toStop: v²/2a + v·dt/2 = toStop.
@@ -349,8 +369,9 @@ struct NavCrowd::Impl {
       return;
     }
     if (!a.arrived) {
-      if (!exact && toEnd <= a.params.stoppingDistance + kArrivalTolerance) toEnd = remaining(a);
-      if ((exact || std::isfinite(toEnd)) && toEnd <= a.params.stoppingDistance + kArrivalTolerance) {
+      const float arriveWithin = std::max(a.params.stoppingDistance, kArrivalTolerance);
+      if (!exact && toEnd <= arriveWithin) toEnd = remaining(a);
+      if ((exact || std::isfinite(toEnd)) && toEnd <= arriveWithin) {
         a.arrived = true;
         // A braking agent is crawling by now; holding it here keeps the avoidance's sampled
         // velocity from carrying it past the point. A non-braking one coasts to a halt.
@@ -494,23 +515,13 @@ void NavCrowd::setStopped(NavAgentId id, bool stopped) {
   impl_->refreshDesired(a);
 }
 
-bool NavCrowd::warp(NavAgentId id, Vector3 position) {
-  Impl& m = *impl_;
-  Agent& a = m.at(id);
-  const bool had = a.hasPath;
-  a.hasPath = false;
-  a.arrived = false;
-  if (!m.place(a, position)) return false;
-  if (had) m.plan(a, a.destination);
-  m.resetWindow(a);
-  return true;
-}
+bool NavCrowd::warp(NavAgentId id, Vector3 position) { return impl_->relocate(impl_->at(id), position, true); }
 
 void NavCrowd::moveAgent(NavAgentId id, Vector3 position) {
   Impl& m = *impl_;
   Agent& a = m.at(id);
   if (a.crowdIndex < 0 || dist2D(a.position, position) > kFollowLimit) {
-    warp(id, position);
+    m.relocate(a, position, false);
     return;
   }
   dtCrowdAgent* ag = m.crowd->getEditableAgent(a.crowdIndex);

@@ -7,7 +7,8 @@
 // agents and of walls, collision and the constraint to the mesh surface.
 //
 // Arrival: an agent has arrived when its remaining distance along the path is within its
-// stopping distance (plus 1 cm); it then wants zero velocity until it gets a new destination.
+// stopping distance (or within 1 cm when that is 0); it then wants zero velocity until it
+// gets a new destination. A braking agent is held where it arrived.
 // Stuck check: an agent that wants to move but covers less than a quarter of the ground its
 // speed allows over one second computes its path again from where it stands and, for
 // 1.5 s, steers without the velocity-obstacle avoidance, which is what pins crowd agents at
@@ -74,11 +75,11 @@ class NavCrowd {
   void resetPath(NavAgentId id);
   /// A stopped agent keeps its path but wants zero velocity.
   void setStopped(NavAgentId id, bool stopped);
-  /// Puts the agent at the mesh point nearest to `position`, at rest. False when none is
-  /// near. A path it had is planned again from there.
+  /// Puts the agent at the mesh point nearest to `position`, at rest; a path it had is
+  /// planned again from there. False, and nothing changes, when no mesh is near.
   bool warp(NavAgentId id, Vector3 position);
-  /// The agent's object was moved by something else: follow it along the mesh surface
-  /// (up to 2 m away; farther is a warp).
+  /// The agent's object was moved by something else: follow it along the mesh surface (up to
+  /// 2 m away; farther is a warp, and with no mesh near the agent is off the mesh there).
   void moveAgent(NavAgentId id, Vector3 position);
 
   /// One simulation step of every agent.

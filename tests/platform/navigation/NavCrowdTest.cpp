@@ -109,7 +109,7 @@ TEST_F(NavCrowdSmallLevel, DesiredVelocityPointsAlongThePathIntoTheRoom) {
   EXPECT_LT(flatDistance(crowd.position(id), kRoomInside), 0.02f);
 }
 
-TEST_F(NavCrowdSmallLevel, PartialPathIsWalkedToItsEndAndWarpReplans) {
+TEST_F(NavCrowdSmallLevel, PartialPathIsWalkedToItsEndAndWarpsReplan) {
   const NavAgentId id = crowd.addAgent(kOpenStart);
   ASSERT_TRUE(crowd.setDestination(id, kIsland));
   EXPECT_EQ(crowd.pathStatus(id), NavPathStatus::Partial);
@@ -123,9 +123,17 @@ TEST_F(NavCrowdSmallLevel, PartialPathIsWalkedToItsEndAndWarpReplans) {
   EXPECT_TRUE(crowd.hasPath(id));
   EXPECT_FALSE(crowd.hasArrived(id));
   EXPECT_EQ(crowd.pathStatus(id), NavPathStatus::Partial);
+  // A warp to nowhere changes nothing; being carried off the mesh leaves it.
+  const Vector3 before = crowd.position(id);
   EXPECT_FALSE(crowd.warp(id, {0, 40, 0}));
+  EXPECT_EQ(crowd.position(id), before);
+  EXPECT_TRUE(crowd.hasPath(id));
+  crowd.moveAgent(id, {0, 40, 0});
   EXPECT_FALSE(crowd.isOnNavMesh(id));
+  EXPECT_FALSE(crowd.hasPath(id));
   EXPECT_FALSE(crowd.setDestination(id, kOpenStart));
+  crowd.moveAgent(id, kOpenStart);
+  EXPECT_TRUE(crowd.isOnNavMesh(id));
 }
 
 TEST_F(NavCrowdSmallLevel, CrowdGrowsPastItsCapacityAndKeepsAgentsMoving) {

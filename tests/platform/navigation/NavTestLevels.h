@@ -28,24 +28,35 @@ inline constexpr Vector3 kIsland{21, 0, 0};
 inline constexpr Vector3 kObstacleCentre{-8, 0, -5};
 inline constexpr Vector3 kObstacleSize{3, 2.5f, 3};
 
-inline void addWall(NavGeometry& g, float x0, float z0, float x1, float z1, float height = 3.0f) {
+struct LevelBox {
+  Vector3 center, size;
+  NavArea area = NavArea::Walkable;
+};
+
+// A 0.2 m thick wall from (x0, z0) to (x1, z1).
+inline LevelBox wall(float x0, float z0, float x1, float z1, float height = 3.0f) {
   const float t = 0.2f;
-  g.addBox({(x0 + x1) * 0.5f, height * 0.5f, (z0 + z1) * 0.5f}, {std::max(x1 - x0, t), height, std::max(z1 - z0, t)}, {},
-           NavArea::Walkable);
+  return {{(x0 + x1) * 0.5f, height * 0.5f, (z0 + z1) * 0.5f}, {std::max(x1 - x0, t), height, std::max(z1 - z0, t)}};
+}
+
+inline std::vector<LevelBox> smallLevelBoxes() {
+  return {
+      {{0, -0.1f, 0}, {30, 0.2f, 20}},  // floor
+      wall(-15.1f, 10.1f, 15.1f, 10.1f),
+      wall(-15.1f, -10.1f, 15.1f, -10.1f),
+      wall(15.1f, -10.1f, 15.1f, 10.1f),
+      wall(-15.1f, -10.1f, -15.1f, 10.1f),
+      wall(5.0f, 2.0f, 9.25f, 2.0f),  // the room's south wall, west of the door
+      wall(10.75f, 2.0f, 15.0f, 2.0f),
+      wall(5.0f, 2.0f, 5.0f, 10.0f),
+      {{kObstacleCentre.x, kObstacleSize.y * 0.5f, kObstacleCentre.z}, kObstacleSize, NavArea::NotWalkable},
+      {{21, -0.1f, 0}, {6, 0.2f, 6}},  // the island
+  };
 }
 
 inline NavGeometry smallLevel() {
   NavGeometry g;
-  g.addBox({0, -0.1f, 0}, {30, 0.2f, 20}, {}, NavArea::Walkable);
-  addWall(g, -15.1f, 10.1f, 15.1f, 10.1f);
-  addWall(g, -15.1f, -10.1f, 15.1f, -10.1f);
-  addWall(g, 15.1f, -10.1f, 15.1f, 10.1f);
-  addWall(g, -15.1f, -10.1f, -15.1f, 10.1f);
-  addWall(g, 5.0f, 2.0f, 9.25f, 2.0f);
-  addWall(g, 10.75f, 2.0f, 15.0f, 2.0f);
-  addWall(g, 5.0f, 2.0f, 5.0f, 10.0f);
-  g.addBox({kObstacleCentre.x, kObstacleSize.y * 0.5f, kObstacleCentre.z}, kObstacleSize, {}, NavArea::NotWalkable);
-  g.addBox({21, -0.1f, 0}, {6, 0.2f, 6}, {}, NavArea::Walkable);
+  for (const LevelBox& b : smallLevelBoxes()) g.addBox(b.center, b.size, {}, b.area);
   return g;
 }
 
