@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/services/Log.h"
+#include "platform/services/Random.h"
 
 namespace {
 
@@ -46,7 +47,12 @@ void DamageManager::DirectDamage(DamagePackage pack) {
   ApplyDamage(damageFromFloat(static_cast<float>(pack.Damage)), pack.Direction, pack.ID, pack.Team);
 }
 
-void DamageManager::playPainSound() {}
+void DamageManager::playPainSound() {
+  engine::AudioSource* source = Audiosource.get();
+  if (!source || SoundPain.empty()) return;
+  const int pick = engine::Random::range(0, static_cast<int>(SoundPain.size()));
+  source->playOneShot(SoundPain[static_cast<size_t>(pick)]);
+}
 
 void DamageManager::DamageUpdate() {
   if (isAlive) {
@@ -101,7 +107,10 @@ void DamageManager::updateData(const std::string& id, const std::string& team, i
   ID = id;
 }
 
-void DamageManager::start() { initialized = false; }
+void DamageManager::start() {
+  Audiosource = gameObject().getComponent<engine::AudioSource>();
+  initialized = false;
+}
 
 void DamageManager::update() { DamageUpdate(); }
 
@@ -127,6 +136,8 @@ HALVIK_COMPONENT(DamageManager) {
   type.field("DeadReplacement", &DamageManager::DeadReplacement);
   type.field("DeadReplaceLifeTime", &DamageManager::DeadReplaceLifeTime);
   type.field("isAlive", &DamageManager::isAlive);
+  type.field("SoundPain", &DamageManager::SoundPain);
+  type.field("Audiosource", &DamageManager::Audiosource);
   type.field("dieByLifeTime", &DamageManager::dieByLifeTime);
   type.field("spectreThis", &DamageManager::spectreThis);
   type.field("Team", &DamageManager::Team);

@@ -14,8 +14,11 @@
 // death; answers "DirectDamage" (DamagePackage).
 // Routines: none.
 #include <string>
+#include <vector>
 
 #include "damage/DamagePackage.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Vector.h"
@@ -33,6 +36,8 @@ class DamageManager : public engine::Component {
   engine::Ref<engine::GameObject> DeadReplacement;  // template left behind on destruction; default none
   float DeadReplaceLifeTime = 180.0f;           // seconds the replacement lives when `time` is set
   bool isAlive = true;                          // cleared once, at death
+  std::vector<engine::AudioClipPtr> SoundPain;  // one is played at random on each hit; default none
+  engine::Ref<engine::AudioSource> Audiosource;  // the pain sounds' source on this object, found at start
   bool dieByLifeTime = false;                   // not read here
   bool spectreThis = false;                     // not read here
   std::string Team;                             // own team; "" for none

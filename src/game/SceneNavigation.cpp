@@ -1,6 +1,7 @@
 #include "game/SceneNavigation.h"
 
 #include "platform/core/World.h"
+#include "platform/interface/Graphic.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -22,6 +23,10 @@ void ExitLobby::click() {
   engine::Log::info("Load MainMenu....");
 }
 
+void StartBack::start() {
+  if (engine::RawImage* backdrop = gameObject().getComponent<engine::RawImage>()) backdrop->setEnabled(true);
+}
+
 void Finish::onTriggerEnter(engine::Collider& other) {
   if (other.gameObject().name() != kPlayerObjectName) return;
   world().scenes().loadScene("End");
@@ -35,5 +40,7 @@ HALVIK_COMPONENT(NextScene) { type.field("SceneName", &NextScene::SceneName); }
 HALVIK_COMPONENT(LoadNext) { type.op("Clicked", &LoadNext::Clicked); }
 
 HALVIK_COMPONENT(ExitLobby) { type.op("click", &ExitLobby::click); }
+
+HALVIK_COMPONENT(StartBack) {}
 
 HALVIK_COMPONENT(Finish) {}

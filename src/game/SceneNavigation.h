@@ -4,11 +4,12 @@
 //   NextScene        loads SceneName as soon as it starts (a splash or relay scene).
 //   LoadNext         Clicked (button): loads build index 0, then logs "Main".
 //   ExitLobby        click (button): loads build index 0, then logs "Load MainMenu....".
+//   StartBack        switches on the backdrop (the raw image on its own object) when it starts.
 //   Finish           the level's finish trigger: when the local character ("Character_Salary(Clone)")
 //                    walks in, loads "End" and destroys every active object, survivors included,
 //                    so the end scene starts with nothing of the level.
 //
-// Engine moments: NextScene start; Finish trigger enter; the others none.
+// Engine moments: NextScene and StartBack start; Finish trigger enter; the others none.
 // Messages: none. Routines: none.
 #include <string>
 
@@ -34,6 +35,11 @@ class LoadNext : public engine::Component {
 class ExitLobby : public engine::Component {
  public:
   void click();
+};
+
+class StartBack : public engine::Component {
+ public:
+  void start() override;
 };
 
 class Finish : public engine::Component {

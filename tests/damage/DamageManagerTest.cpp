@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 
 #include "damage/DamageManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "game/GameManager.h"
 #include "game/Halvik.h"
 #include "platform/core/World.h"
@@ -67,6 +69,37 @@ TEST_F(DamageTest, CountedHitsCostTwiceTheirDamageAndFriendlyFireCostsNothing) {
     EXPECT_EQ(d.LastHitByID, "attacker-7") << "recorded whether or not the hit counts";
     EXPECT_EQ(d.directionHit, Vector3(1, 0, 0));
   }
+}
+
+TEST_F(DamageTest, EveryHitPlaysAPainSoundCountedOrNotAliveOrDead) {
+  DamageManager& d = victim();
+  d.Team = "A";
+  d.PhysicsDie = true;  // stays in the scene after death
+  auto& source = d.gameObject().addComponent<AudioSource>();
+  source.playOnAwake = false;
+  d.SoundPain = {AudioClip::create("ouch", 8000, 1, 800), AudioClip::create("argh", 8000, 1, 800)};
+  frames(1);
+  ASSERT_EQ(d.Audiosource.get(), &source) << "found at start";
+  d.ApplyDamage(30, {}, "", "B");
+  d.ApplyDamage(30, {}, "", "A");  // friendly fire: no damage, still a sound
+  d.ApplyDamage(100, {}, "", "");
+  frames(1);
+  ASSERT_FALSE(d.isAlive);
+  d.ApplyDamage(5, {}, "", "");
+  const auto& plays = world().system<AudioSystem>().plays();
+  ASSERT_EQ(plays.size(), 4u);
+  std::set<std::string> heard;
+  for (const AudioPlay& p : plays) {
+    EXPECT_EQ(p.kind, PlayKind::OneShot);
+    heard.insert(p.clip);
+  }
+  EXPECT_TRUE(heard.count("ouch") || heard.count("argh"));
+
+  DamageManager& silent = victim("Silent");
+  silent.SoundPain = d.SoundPain;
+  frames(1);
+  silent.ApplyDamage(10, {}, "", "");
+  EXPECT_EQ(world().system<AudioSystem>().plays().size(), 4u) << "no source, no sound";
 }
 
 TEST_F(DamageTest, LivingObjectsAreClampedEveryFrameAndTheDeadAreNot) {

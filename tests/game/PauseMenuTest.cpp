@@ -5,6 +5,7 @@
 #include "game/SceneNavigation.h"
 #include "game/SpineWorld.h"
 #include "platform/input/Input.h"
+#include "platform/interface/Graphic.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Gui.h"
 
@@ -118,6 +119,20 @@ TEST_F(PauseMenuTest, ExitButtonQuitsTheApplication) {
   world().createObject("exit").addComponent<GameExitManager>().QuitGame();
   EXPECT_TRUE(log.contains("Выход из игры..."));
   EXPECT_TRUE(world().application().isQuitting());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PauseMenuTest, StartBackSwitchesOnItsBackdrop) {
+  GameObject& back = make("Backdrop", [](GameObject& o) {
+    o.addComponent<RawImage>().setEnabled(false);
+    o.addComponent<StartBack>();
+  });
+  EXPECT_FALSE(back.getComponent<RawImage>()->enabled());
+  frames(1);
+  EXPECT_TRUE(back.getComponent<RawImage>()->enabled());
 }
 
 }  // namespace
