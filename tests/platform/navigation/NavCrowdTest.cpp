@@ -136,6 +136,19 @@ TEST_F(NavCrowdSmallLevel, PartialPathIsWalkedToItsEndAndWarpsReplan) {
   EXPECT_TRUE(crowd.isOnNavMesh(id));
 }
 
+// An agent standing in the door gap pins a walker against the jamb (avoidance finds no way
+// past); the stuck check re-plans and drops avoidance for a moment, so the walker shoulders
+// through instead of waiting for ever.
+TEST_F(NavCrowdSmallLevel, WalkerBlockedInTheDoorwayRecoversAndArrives) {
+  NavAgentParams standing;
+  standing.speed = 0;
+  crowd.addAgent(kDoorGap, standing);
+  const NavAgentId walker = crowd.addAgent({10, 0, -3});
+  ASSERT_TRUE(crowd.setDestination(walker, kRoomInside));
+  EXPECT_LT(runUntil([&] { return crowd.hasArrived(walker); }, 30.0f), 15.0f);
+  EXPECT_GE(crowd.stuckRecoveries(walker), 1);
+}
+
 TEST_F(NavCrowdSmallLevel, CrowdGrowsPastItsCapacityAndKeepsAgentsMoving) {
   NavCrowd small(mesh_, 2);
   std::vector<NavAgentId> ids;

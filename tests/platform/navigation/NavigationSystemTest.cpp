@@ -192,24 +192,51 @@ TEST_F(NavigationScene, DesiredVelocityPointsAlongThePathAndHandMovesAreFollowed
   ASSERT_EQ(view.agentPaths.size(), 1u);
 }
 
-TEST_F(NavigationScene, CachedMeshIsReusedOnTheNextStartAndRebuiltWhenTheLevelChanges) {
+// The neighbour's set-up: a capsule on a dynamic body with frozen rotation, position updates
+// on. The body settles on the floor each physics step; the agent still walks the path.
+TEST_F(NavigationScene, AgentOnADynamicBodyStillWalksItsPath) {
   buildLevel();
-  const NavBakeResult first = nav().bakeScene();
+  NavMeshAgent& agent = makeAgent(kOpenStart);
+  CapsuleCollider& capsule = agent.gameObject().addComponent<CapsuleCollider>();
+  capsule.center = {0, 1, 0};
+  capsule.radius = 0.4f;
+  agent.gameObject().addComponent<Rigidbody>().setConstraints(freeze::kRotation);
+  agent.updateRotation = false;
+  frames(1);
+  ASSERT_TRUE(agent.setDestination(kRoomInside));
+  EXPECT_LT(runUntil([&] { return agent.remainingDistance() < 0.05f; }, 20), 20);
+  EXPECT_LT(flatDistance(agent.transform().position(), kRoomInside), 0.1f);
+  EXPECT_NEAR(agent.transform().position().y, 0.0f, 0.15f);
+}
+
+TEST_F(NavigationScene, SceneLoadBakesAndTheNextStartReusesTheCacheUntilTheLevelChanges) {
+  // Each start registers the level scene (with one agent) in a fresh world and loads it.
+  auto start = [&](std::vector<LevelBox> boxes) -> NavigationSystem& {
+    world().scenes().registerScene("level", [this, boxes](World&) {
+      buildLevel(nullptr, boxes);
+      makeAgent(kOpenStart);
+    });
+    EXPECT_TRUE(world().scenes().loadSceneNow("level"));
+    NavigationSystem* found = NavigationSystem::find(world());
+    EXPECT_NE(found, nullptr);
+    EXPECT_EQ(found->bakeCount(), 1);
+    EXPECT_TRUE(world().findObjectOfType<NavMeshAgent>()->isOnNavMesh());  // before its first frame
+    return *found;
+  };
+  const NavBakeResult first = start(smallLevelBoxes()).lastBake();
   ASSERT_TRUE(first.ok);
   EXPECT_FALSE(first.fromCache);
   EXPECT_EQ(std::filesystem::path(first.cacheFile).parent_path(), dataDir() / "navcache");
 
   restartWorld();
-  buildLevel();
-  const NavBakeResult second = nav().bakeScene();
+  const NavBakeResult second = start(smallLevelBoxes()).lastBake();
   EXPECT_TRUE(second.fromCache);
   EXPECT_EQ(second.key, first.key);
 
   restartWorld();
   std::vector<LevelBox> changed = smallLevelBoxes();
-  changed[5].center.x -= 1.0f;  // the room's wall moves
-  buildLevel(nullptr, changed);
-  const NavBakeResult third = nav().bakeScene();
+  changed[5].center.x -= 1.0f;  // a wall of the room moves
+  const NavBakeResult third = start(changed).lastBake();
   EXPECT_FALSE(third.fromCache);
   EXPECT_NE(third.key, first.key);
 }
