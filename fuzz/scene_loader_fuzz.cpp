@@ -98,21 +98,31 @@ HALVIK_STRUCT(fuzz::Plan) {
   s.field("steps", &fuzz::Plan::steps);
 }
 
+namespace fuzz {
+
+// An asset-like field type: the loader hands `parse` the resolved path (or the shader name).
+template <class T>
+engine::TypeDesc customDesc(const char* name, const char* kind, bool (*parse)(T&, const std::string&, std::string&)) {
+  engine::TypeDesc t;
+  t.kind = engine::FieldKind::Custom;
+  t.name = name;
+  t.customKind = kind;
+  t.parseText = [parse](void* f, const std::string& text, std::string& error) {
+    return parse(*static_cast<T*>(f), text, error);
+  };
+  return t;
+}
+
+}  // namespace fuzz
+
 template <>
 struct engine::FieldTraits<fuzz::Clip> {
   static const TypeDesc& desc() {
-    static const TypeDesc d = [] {
-      TypeDesc t;
-      t.kind = FieldKind::Custom;
-      t.name = "Clip";
-      t.customKind = "AudioClip";
-      t.parseText = [](void* f, const std::string& path, std::string& error) {
-        if (!std::filesystem::is_regular_file(path)) return error = "not a file", false;
-        static_cast<fuzz::Clip*>(f)->path = path;
-        return true;
-      };
-      return t;
-    }();
+    static const TypeDesc d = fuzz::customDesc<fuzz::Clip>("Clip", "AudioClip", [](fuzz::Clip& c, const std::string& path, std::string& error) {
+      if (!std::filesystem::is_regular_file(path)) return error = "not a file", false;
+      c.path = path;
+      return true;
+    });
     return d;
   }
 };
@@ -120,17 +130,10 @@ struct engine::FieldTraits<fuzz::Clip> {
 template <>
 struct engine::FieldTraits<fuzz::Shader> {
   static const TypeDesc& desc() {
-    static const TypeDesc d = [] {
-      TypeDesc t;
-      t.kind = FieldKind::Custom;
-      t.name = "Shader";
-      t.customKind = "Shader";
-      t.parseText = [](void* f, const std::string& name, std::string&) {
-        static_cast<fuzz::Shader*>(f)->name = name;
-        return true;
-      };
-      return t;
-    }();
+    static const TypeDesc d = fuzz::customDesc<fuzz::Shader>("Shader", "Shader", [](fuzz::Shader& sh, const std::string& name, std::string&) {
+      sh.name = name;
+      return true;
+    });
     return d;
   }
 };
