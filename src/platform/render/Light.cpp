@@ -10,7 +10,7 @@ void Light::awake() { world().system<RenderSystem>().add(*this); }
 }  // namespace engine
 
 HALVIK_COMPONENT_AS(engine::Light, Light) {
-  type.field("type", &engine::Light::type);
+  type.field("lightType", &engine::Light::type);  // "type" names the component in files
   type.field("color", &engine::Light::color);
   type.field("intensity", &engine::Light::intensity);
   type.field("range", &engine::Light::range);

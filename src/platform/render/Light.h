@@ -17,7 +17,7 @@ class Light : public Component {
 
   void awake() override;
 
-  LightType type = LightType::Point;  // "Spot", "Directional" or "Point"
+  LightType type = LightType::Point;  // scene field "lightType": "Spot", "Directional" or "Point"
   Color color = Color::white();       // 0..1
   float intensity = 1.0f;             // multiplier, >= 0
   float range = 10.0f;                // metres (point and spot lights)
