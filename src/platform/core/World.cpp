@@ -230,6 +230,7 @@ void World::removeTemplate(std::string_view name) {
   GameObject* t = it->second;
   templates_.erase(it);
   destroyNow(*t);
+  freeDeadObjects();
 }
 
 void World::beginBatch() { ++batchDepth_; }
@@ -517,9 +518,12 @@ void World::destroyNow(GameObject& root) {
           break;
         }
   }
-  // Free the objects (children's Transform pointers die with them).
-  for (auto& o : objects_)
-    if (o && !o->alive()) o.reset();
+  // The objects are freed together by freeDeadObjects(), in one pass over the World.
+}
+
+void World::freeDeadObjects() {
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o || !o->alive(); }),
+                 objects_.end());
 }
 
 void World::flushDestructions() {
@@ -544,18 +548,12 @@ void World::flushDestructions() {
     }
     std::vector<GameObject*> objs;
     objs.swap(pendingDestroy_);
-    for (GameObject* o : objs) {
-      // An object may already be gone with a destroyed parent.
-      bool present = false;
-      for (auto& p : objects_)
-        if (p.get() == o) {
-          present = true;
-          break;
-        }
-      if (present) destroyNow(*o);
-    }
+    // Dead objects stay allocated until freeDeadObjects, so an object that went with its
+    // destroyed parent still reads as dead here.
+    for (GameObject* o : objs)
+      if (o->alive()) destroyNow(*o);
   }
-  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  freeDeadObjects();
 }
 
 void World::unloadScene() {

@@ -170,6 +170,7 @@ class World {
   void runList(HookList l, F&& call);
   void compactLists();
   void destroyNow(GameObject& obj);
+  void freeDeadObjects();
   void destroyComponentNow(Component& c);
   void flushDestructions();
   void unloadScene();

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/AssetPath.h"
 #include "platform/scene/SceneFile.h"
 #include "platform/services/Log.h"
@@ -351,6 +352,11 @@ bool loadContent(World& world, const fs::path& assetsRoot, std::vector<std::stri
     return false;
   }
   if (!source->loadTemplates(errors)) return false;
+  // Queries name layers the way the scene files do ("Player", "Enemy", ...).
+  const auto& names = source->layerNames();
+  for (int layer = 0; layer < 32; ++layer)
+    if (!names[static_cast<size_t>(layer)].empty() && Physics::layerToName(world, layer).empty())
+      Physics::setLayerName(world, layer, names[static_cast<size_t>(layer)]);
   world.scenes().setBuildList(source->buildList());
   world.scenes().addSource(std::move(source));
   return true;
