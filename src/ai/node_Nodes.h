@@ -6,8 +6,9 @@
 // node_NodeManager (on the object tagged "GameController"): engine moment wake — with
 //   `nodesAreChildren`, appends its object's direct children, in hierarchy order, after the
 //   nodes set in the scene. node_AIMovement reads `nodes` when it starts.
-// node_Node, node_Gizmo: editor markers only; nothing is drawn in play, so they use no engine
-//   moment. `drawGizmo` is what an editor view calls to draw them.
+// node_Node, node_Gizmo: markers for an editor view (a sphere of myRadius / gizmoSize, or a
+//   cube of edge gizmoSize, in their colour); nothing is drawn in play, so they use no engine
+//   moment.
 // No messages, routines or invocations.
 #include <string>
 #include <vector>

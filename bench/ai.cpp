@@ -1,0 +1,311 @@
+// What the neighbours cost per frame.
+//
+// Open level (a 120 m square floor): 1, 10, 100 and 1,000 agents on a 3 m grid, each a full
+// neighbour (capsule, dynamic body, navigation agent, node_AIMovement), one World::step of 1/60 s
+// per measured frame.
+//  - in_sight: the player stands among them, visible to all; every agent chases and holds its
+//    ground (a stopping distance beyond the level), so each frame casts the two vision rays of a
+//    held chase (speed rule and sight check), re-plans its path every 0.1 s and calls for help
+//    every 1 to 1.5 s.
+//  - out_of_sight: the player is far outside every vision distance; the agents wander.
+// The floor this design sets for the same agents, measured in the same iteration: the same
+// number of raw vision rays (Bullet's closest-hit rayTest from each agent's eyes to the player)
+// plus one raw dtCrowd::update of as many agents on the same mesh, walking as ours do (held
+// still in_sight, between random points out_of_sight).
+// Counters: frame_ms, per_agent_us, floor_ms and ratio = frame / floor.
+//
+// House: a two-room house of 20 m x 12 m with doorways, one neighbour (node wander through the
+// rooms, or chasing the player in sight), World::step of 1/120 s. Counters: frame_ms and
+// budget_fraction = frame / 8.33 ms (a frame at 120 frames per second).
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/node_AIMovement.h"
+#include "ai/node_Nodes.h"
+#include "platform/core/World.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/Log.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+using Clock = std::chrono::steady_clock;
+using Mode = node_AIMovement::AIType;
+
+constexpr int kPlayerLayer = 8;
+constexpr int kEnemyLayer = 9;
+constexpr float kEyeHeight = 1.6f;
+
+template <typename F>
+double timed(F&& f) {
+  auto start = Clock::now();
+  f();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+GameObject& box(engine::World& w, const char* name, Vector3 center, Vector3 size) {
+  GameObject& o = w.createObject(name);
+  o.transform().setPosition(center);
+  o.addComponent<engine::BoxCollider>().size = size;
+  return o;
+}
+
+GameObject& player(engine::World& w, Vector3 at) {
+  GameObject& p = w.createObject("Player");
+  p.setTag("Player");
+  p.setLayer(kPlayerLayer);
+  p.transform().setPosition(at);
+  auto& c = p.addComponent<engine::CapsuleCollider>();
+  c.radius = 0.3f;
+  c.height = 1.8f;
+  auto& rb = p.addComponent<engine::Rigidbody>();
+  rb.isKinematic = true;
+  rb.useGravity = false;
+  return p;
+}
+
+node_AIMovement& neighbour(engine::World& w, Vector3 at, Mode mode) {
+  GameObject& a = w.createObject("Neighbour");
+  a.setTag("Enemy");
+  a.setLayer(kEnemyLayer);
+  a.transform().setPosition(at);
+  GameObject& eyes = w.createObject("Eyes");
+  eyes.transform().setParent(&a.transform(), false);
+  eyes.transform().setLocalPosition({0, kEyeHeight, 0});
+  GameObject& mark = w.createObject("Cone");
+  mark.transform().setParent(&a.transform(), false);
+  mark.transform().setLocalPosition({0, 2.3f, 0});
+  mark.addComponent<engine::MeshRenderer>();
+  auto& c = a.addComponent<engine::CapsuleCollider>();
+  c.radius = 0.4f;
+  c.height = 1.8f;
+  c.center = {0, 1, 0};
+  a.addComponent<engine::Rigidbody>().useGravity = false;
+  auto& nav = a.addComponent<engine::NavMeshAgent>();
+  nav.stoppingDistance = 0.3f;
+  auto& ai = a.addComponent<node_AIMovement>();
+  ai.aiType = mode;
+  // Level and player: other neighbours do not block sight, so every agent sees the player.
+  ai.interactionLayers = engine::LayerMask((1u << 0) | (1u << kPlayerLayer));
+  ai.enemyLayers = engine::LayerMask(1u << kEnemyLayer);
+  ai.detectionSettings.myEyes = &eyes;
+  ai.markerSettings.myMark = &mark;
+  return ai;
+}
+
+// ---- the raw floor ------------------------------------------------------------------------
+
+/// A dtCrowd of `agents.size()` agents on the world's mesh at the agents' positions.
+class RawCrowd {
+ public:
+  RawCrowd(engine::World& world, const std::vector<node_AIMovement*>& agents, bool walking) : walking_(walking) {
+    auto& nav = world.system<engine::NavigationSystem>();
+    crowd_ = dtAllocCrowd();
+    crowd_->init(static_cast<int>(agents.size()), 0.5f, const_cast<dtNavMesh*>(nav.mesh().detourMesh()));
+    dtObstacleAvoidanceParams op = *crowd_->getObstacleAvoidanceParams(2);
+    op.velBias = 0.5f;
+    op.adaptiveDivs = 7;
+    op.adaptiveRings = 2;
+    op.adaptiveDepth = 3;
+    crowd_->setObstacleAvoidanceParams(2, &op);
+    dtCrowdAgentParams rp{};
+    rp.radius = 0.5f;
+    rp.height = 2.0f;
+    rp.maxAcceleration = 8.0f;
+    rp.maxSpeed = 0.5f;
+    rp.collisionQueryRange = rp.radius * 12;
+    rp.pathOptimizationRange = rp.radius * 30;
+    rp.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE;
+    rp.obstacleAvoidanceType = 2;
+    for (node_AIMovement* a : agents) {
+      Vector3 p = a->transform().position();
+      const int id = crowd_->addAgent(&p.x, &rp);
+      ids_.push_back(id);
+      homes_.push_back(p);
+      goals_.push_back(p);
+      if (walking_) retarget(ids_.size() - 1);
+    }
+  }
+  ~RawCrowd() { dtFreeCrowd(crowd_); }
+  RawCrowd(const RawCrowd&) = delete;
+  RawCrowd& operator=(const RawCrowd&) = delete;
+
+  void update(float dt) {
+    crowd_->update(dt, nullptr);
+    if (!walking_) return;
+    for (size_t i = 0; i < ids_.size(); ++i) {
+      const dtCrowdAgent* ag = crowd_->getAgent(ids_[i]);
+      if (Vector3::distance({ag->npos[0], ag->npos[1], ag->npos[2]}, goals_[i]) < 0.8f) retarget(i);
+    }
+  }
+
+ private:
+  void retarget(size_t i) {
+    // A few metres from home, like a wander spot.
+    const float a = static_cast<float>(next_++) * 2.39996f;
+    goals_[i] = homes_[i] + Vector3(std::cos(a) * 6, 0, std::sin(a) * 6);
+    dtPolyRef ref = 0;
+    float pt[3];
+    crowd_->getNavMeshQuery()->findNearestPoly(&goals_[i].x, crowd_->getQueryExtents(), crowd_->getFilter(0), &ref, pt);
+    if (ref) crowd_->requestMoveTarget(ids_[i], ref, pt);
+  }
+
+  dtCrowd* crowd_ = nullptr;
+  bool walking_;
+  std::vector<int> ids_;
+  std::vector<Vector3> homes_, goals_;
+  unsigned next_ = 0;
+};
+
+/// Closest-hit rays straight through Bullet, one per (eyes, target) pair.
+void rawRays(btCollisionWorld& bullet, const std::vector<Vector3>& from, Vector3 to, int perAgent, int& hits) {
+  const btVector3 end(to.x, to.y, to.z);
+  for (const Vector3& f : from) {
+    const btVector3 start(f.x, f.y, f.z);
+    for (int k = 0; k < perAgent; ++k) {
+      btCollisionWorld::ClosestRayResultCallback cb(start, end);
+      bullet.rayTest(start, end, cb);
+      hits += cb.hasHit() ? 1 : 0;
+    }
+  }
+}
+
+// ---- open level -----------------------------------------------------------------------------
+
+void OpenLevel(benchmark::State& state, bool inSight) {
+  engine::Log::setEcho(false);
+  const int n = static_cast<int>(state.range(0));
+  engine::World world;
+  engine::Physics::setLayerName(world, kPlayerLayer, "Player");
+  engine::Physics::setLayerName(world, kEnemyLayer, "Enemy");
+  world.system<engine::NavigationSystem>().settings.cellSize = 0.3f;
+  world.beginBatch();
+  box(world, "Floor", {0, -0.5f, 0}, {120, 1, 120});
+  const Vector3 playerAt = inSight ? Vector3(0.5f, 1, 0.5f) : Vector3(1000, 1, 1000);
+  player(world, playerAt);
+  std::vector<node_AIMovement*> agents;
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  for (int i = 0; i < n; ++i) {
+    const float x = (static_cast<float>(i % side) - static_cast<float>(side - 1) / 2) * 3.0f + 2;
+    const float z = (static_cast<float>(i / side) - static_cast<float>(side - 1) / 2) * 3.0f + 2;
+    node_AIMovement& ai = neighbour(world, {x, 0, z}, inSight ? Mode::guard : Mode::wander);
+    ai.detectionSettings.normalVisionDistance = 150;
+    ai.detectionSettings.omniVision = inSight;  // every agent pursues at once
+    ai.distanceSettings.stoppingDistanceLow = ai.distanceSettings.stoppingDistanceHigh = 1000;
+    ai.wanderSettings.wanderRadius = 8;
+    agents.push_back(&ai);
+  }
+  world.endBatch();
+  world.system<engine::NavigationSystem>().bakeScene();
+  constexpr float kDt = 1.0f / 60.0f;
+  for (int f = 0; f < 120; ++f) world.step(kDt);  // two seconds: everyone chasing, or under way
+
+  int chasing = 0;
+  for (node_AIMovement* a : agents) chasing += a->chase ? 1 : 0;
+  RawCrowd raw(world, agents, !inSight);
+  btCollisionWorld& bullet = world.system<engine::PhysicsSystem>().physics().bulletWorld();
+  const int raysPerAgent = inSight ? 2 : 0;
+
+  constexpr int kFrames = 10;
+  double ours = 0, floor = 0;
+  int hits = 0;
+  for (auto _ : state) {
+    for (int f = 0; f < kFrames; ++f) {
+      ours += timed([&] { world.step(kDt); });
+      std::vector<Vector3> eyes;
+      eyes.reserve(agents.size());
+      for (node_AIMovement* a : agents) eyes.push_back(a->detectionSettings.myEyes->transform().position());
+      floor += timed([&] {
+        rawRays(bullet, eyes, playerAt, raysPerAgent, hits);
+        raw.update(kDt);
+      });
+    }
+  }
+  const double frames = static_cast<double>(state.iterations()) * kFrames;
+  state.counters["frame_ms"] = ours / frames * 1e3;
+  state.counters["per_agent_us"] = ours / frames / n * 1e6;
+  state.counters["floor_ms"] = floor / frames * 1e3;
+  state.counters["ratio"] = ours / floor;
+  state.counters["chasing"] = chasing;
+  benchmark::DoNotOptimize(hits);
+}
+
+void OpenLevelInSight(benchmark::State& state) { OpenLevel(state, true); }
+void OpenLevelOutOfSight(benchmark::State& state) { OpenLevel(state, false); }
+BENCHMARK(OpenLevelInSight)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OpenLevelOutOfSight)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---- a house ---------------------------------------------------------------------------------
+
+void House(benchmark::State& state, bool chasing) {
+  engine::Log::setEcho(false);
+  engine::World world;
+  engine::Physics::setLayerName(world, kPlayerLayer, "Player");
+  engine::Physics::setLayerName(world, kEnemyLayer, "Enemy");
+  world.beginBatch();
+  box(world, "Floor", {0, -0.5f, 0}, {24, 1, 16});
+  const float h = 2.8f;
+  box(world, "WallN", {0, h / 2, 6}, {20, h, 0.2f});
+  box(world, "WallS", {0, h / 2, -6}, {20, h, 0.2f});
+  box(world, "WallE", {10, h / 2, 0}, {0.2f, h, 12});
+  box(world, "WallW", {-10, h / 2, 0}, {0.2f, h, 12});
+  // The inner wall with a doorway of 1.4 m between the two rooms.
+  box(world, "InnerA", {0, h / 2, -3.35f}, {0.2f, h, 5.3f});
+  box(world, "InnerB", {0, h / 2, 3.35f}, {0.2f, h, 5.3f});
+  box(world, "Table", {-5, 0.4f, 2}, {2, 0.8f, 1});
+  box(world, "Bed", {6, 0.3f, 3.5f}, {2, 0.6f, 2.5f});
+  GameObject& gc = world.createObject("Nodes");
+  gc.setTag("GameController");
+  auto& manager = gc.addComponent<node_NodeManager>();
+  for (Vector3 p : {Vector3(-7, 0, -3), Vector3(-3, 0, 4), Vector3(4, 0, -4), Vector3(7, 0, 0)}) {
+    GameObject& node = world.createObject("Node");
+    node.transform().setPosition(p);
+    manager.nodes.emplace_back(&node);
+  }
+  player(world, chasing ? Vector3(-6, 1, -4) : Vector3(8, 1, -4.5f));
+  node_AIMovement& ai = neighbour(world, {-8, 0, 0}, Mode::nodeWander);
+  ai.nodeWanderSettings.followSequence = true;
+  ai.nodeWanderSettings.nodeWanderPauseTimeLow = ai.nodeWanderSettings.nodeWanderPauseTimeHigh = 1;
+  ai.interactionLayers = engine::LayerMask((1u << 0) | (1u << kPlayerLayer) | (1u << kEnemyLayer));
+  if (chasing) ai.detectionSettings.omniVision = true;
+  else ai.detectionSettings.normalVisionDistance = 4;
+  world.endBatch();
+  world.system<engine::NavigationSystem>().bakeScene();
+  constexpr float kDt = 1.0f / 120.0f;
+  for (int f = 0; f < 240; ++f) world.step(kDt);
+
+  constexpr int kFrames = 120;
+  double ours = 0;
+  for (auto _ : state)
+    for (int f = 0; f < kFrames; ++f) ours += timed([&] { world.step(kDt); });
+  const double frame = ours / (static_cast<double>(state.iterations()) * kFrames);
+  state.counters["frame_ms"] = frame * 1e3;
+  state.counters["budget_fraction"] = frame / (1.0 / 120.0);
+  state.counters["chasing"] = ai.chase ? 1 : 0;
+}
+
+void HouseOneNeighbourPatrolling(benchmark::State& state) { House(state, false); }
+void HouseOneNeighbourChasing(benchmark::State& state) { House(state, true); }
+BENCHMARK(HouseOneNeighbourPatrolling)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(HouseOneNeighbourChasing)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();
