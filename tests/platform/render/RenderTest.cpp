@@ -229,14 +229,21 @@ TEST_F(RenderTest, DebugLinesLastTheirDuration) {
   EXPECT_TRUE(frame().debugLines.empty());
 }
 
-TEST_F(RenderTest, ADestroyedRendererLeavesTheFrame) {
-  MeshRenderer& r = meshObject("Gone");
+TEST_F(RenderTest, DestroyedRenderersLeaveTheFrameAndTheRestKeepTheirOrder) {
+  std::vector<MeshRenderer*> rs;
+  for (const char* n : {"A", "B", "C", "D", "E"}) rs.push_back(&meshObject(n));
   frames();
-  ASSERT_NE(frame().find("Gone"), nullptr);
-  world().destroy(r.gameObject());
+  ASSERT_EQ(frame().draws.size(), 5u);
+  world().destroy(rs[1]->gameObject());
+  world().destroy(rs[3]->gameObject());
   frames(2);
-  EXPECT_EQ(frame().find("Gone"), nullptr);
-  EXPECT_TRUE(render().renderers().empty());
+  std::vector<std::string> drawn;
+  for (const DrawRecord& d : frame().draws) drawn.push_back(d.object);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"A", "C", "E"}));
+  EXPECT_EQ(render().renderers().size(), 3u);
+  meshObject("F");
+  frames();
+  EXPECT_EQ(frame().draws.back().object, "F");
 }
 
 }  // namespace
