@@ -74,13 +74,16 @@ TEST(SettingsStoreCrash, AWriterKilledAtAnyMomentLosesAtMostTheFrameInProgressAn
       writerLoop(dir.path(), fds[1]);
     }
     ::close(fds[1]);
+    // Wait for the first commit of this round so that, however slow the machine (sanitizers,
+    // a loaded CI runner), the kill lands while commits are running.
+    int reported = -1, g = 0;
+    if (::read(fds[0], &g, sizeof g) == sizeof g) reported = g;
     ::usleep(static_cast<useconds_t>(engine::Random::range(0, 30000)));
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer ended on its own: " << status;
 
-    int reported = -1, g = 0;
     while (::read(fds[0], &g, sizeof g) == sizeof g) reported = g;
     ::close(fds[0]);
 
