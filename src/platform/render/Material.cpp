@@ -85,7 +85,9 @@ std::shared_ptr<const Material> Material::read(const std::string& path, std::str
     return nullptr;
   }
   auto m = std::make_shared<Material>(assetNameFromPath(path));
-  for (auto& [key, value] : j.items()) {
+  for (auto& item : j.items()) {
+    const std::string& key = item.key();
+    auto& value = item.value();
     auto fail = [&](const std::string& what) {
       error = path + ": /" + key + ": " + what;
       return nullptr;
