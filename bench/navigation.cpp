@@ -8,6 +8,8 @@
 // Each benchmark reports ours_us, raw_us and `ratio` = ours / raw.
 #include <benchmark/benchmark.h>
 
+#include "support/Measure.h"
+
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
@@ -27,20 +29,10 @@ namespace {
 using engine::NavMesh;
 using engine::NavPath;
 using engine::Vector3;
-using Clock = std::chrono::steady_clock;
 
-template <typename F>
-double seconds(F&& f) {
-  auto start = Clock::now();
-  f();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_support::seconds;
 
-void report(benchmark::State& state, double ours, double raw, double calls) {
-  state.counters["ours_us"] = ours / calls * 1e6;
-  state.counters["raw_us"] = raw / calls * 1e6;
-  state.counters["ratio"] = ours / raw;
-}
+using bench_support::reportRatio;
 
 struct Level {
   std::shared_ptr<const NavMesh> mesh;
@@ -117,7 +109,7 @@ void PathQuery(benchmark::State& state, const Level& level) {
     });
   }
   state.counters["trips"] = static_cast<double>(level.trips.size());
-  report(state, ours, base, static_cast<double>(state.iterations()) * kCalls);
+  reportRatio(state, ours, base, static_cast<double>(state.iterations()) * kCalls);
   dtFreeNavMeshQuery(q);
 }
 BENCHMARK_CAPTURE(PathQuery, nav_test, navTest())->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -197,7 +189,7 @@ void CrowdFrame(benchmark::State& state) {
       retarget();
     }
   }
-  report(state, t, b, static_cast<double>(state.iterations()) * kFrames);
+  reportRatio(state, t, b, static_cast<double>(state.iterations()) * kFrames);
   dtFreeCrowd(raw);
 }
 BENCHMARK(CrowdFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);

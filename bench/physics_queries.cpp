@@ -2,6 +2,8 @@
 // rays and sphere overlaps in a level of 1,000 boxes, and a step with 1,000 trigger volumes
 // and 100 moving bodies. Each benchmark reports `ratio` = our time / raw time (aim: <= 1.2).
 #include <benchmark/benchmark.h>
+
+#include "support/Measure.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -16,7 +18,6 @@ using engine::BodyDesc;
 using engine::PhysicsWorld;
 using engine::ShapeDesc;
 using engine::Vector3;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kCalls = 100000;
 
@@ -41,18 +42,9 @@ struct Level {
   }
 };
 
-template <typename F>
-double seconds(F&& f) {
-  auto start = Clock::now();
-  f();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench_support::seconds;
 
-void report(benchmark::State& state, double ours, double raw, int calls) {
-  state.counters["ours_us"] = ours / calls * 1e6;
-  state.counters["raw_us"] = raw / calls * 1e6;
-  state.counters["ratio"] = ours / raw;
-}
+using bench_support::reportRatio;
 
 void ClosestRay(benchmark::State& state) {
   Level level(false);
@@ -76,7 +68,7 @@ void ClosestRay(benchmark::State& state) {
       }
     });
   }
-  report(state, ours, base, int(state.iterations()) * kCalls);
+  reportRatio(state, ours, base, int(state.iterations()) * kCalls);
 }
 BENCHMARK(ClosestRay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -113,7 +105,7 @@ void SphereOverlap(benchmark::State& state) {
       }
     });
   }
-  report(state, ours, base, int(state.iterations()) * kCalls);
+  reportRatio(state, ours, base, int(state.iterations()) * kCalls);
 }
 BENCHMARK(SphereOverlap)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -151,7 +143,7 @@ void StepWithTriggers(benchmark::State& state) {
     });
   }
   state.counters["events_per_step"] = double(events) / (double(state.iterations()) * kSteps);
-  report(state, ours, base, int(state.iterations()) * kSteps);
+  reportRatio(state, ours, base, int(state.iterations()) * kSteps);
 }
 BENCHMARK(StepWithTriggers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
