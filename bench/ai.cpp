@@ -12,11 +12,12 @@
 // number of raw vision rays (Bullet's closest-hit rayTest from each agent's eyes to the player)
 // plus one raw dtCrowd::update of as many agents on the same mesh, walking as ours do (held
 // still in_sight, between random points out_of_sight).
-// Counters: frame_ms, per_agent_us, floor_ms and ratio = frame / floor.
+// The reported time is ours (10 frames per iteration). Counters: frame_ms, per_agent_us,
+// floor_ms and ratio = frame / floor; `chasing` counts the agents chasing when measuring began.
 //
 // House: a two-room house of 20 m x 12 m with doorways, one neighbour (node wander through the
-// rooms, or chasing the player in sight), World::step of 1/120 s. Counters: frame_ms and
-// budget_fraction = frame / 8.33 ms (a frame at 120 frames per second).
+// rooms, or chasing the player in sight), World::step of 1/120 s, 120 frames per iteration.
+// Counters: frame_ms and budget_fraction = frame / 8.33 ms (a frame at 120 frames per second).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -115,7 +116,10 @@ node_AIMovement& neighbour(engine::World& w, Vector3 at, Mode mode) {
 /// A dtCrowd of `agents.size()` agents on the world's mesh at the agents' positions.
 class RawCrowd {
  public:
-  RawCrowd(engine::World& world, const std::vector<node_AIMovement*>& agents, bool walking) : walking_(walking) {
+  /// Walking agents go between random points a few metres from home; the others stand still
+  /// (top speed 0) with the player as their target, as a held chase does.
+  RawCrowd(engine::World& world, const std::vector<node_AIMovement*>& agents, bool walking, Vector3 target)
+      : walking_(walking) {
     auto& nav = world.system<engine::NavigationSystem>();
     crowd_ = dtAllocCrowd();
     crowd_->init(static_cast<int>(agents.size()), 0.5f, const_cast<dtNavMesh*>(nav.mesh().detourMesh()));
@@ -129,7 +133,7 @@ class RawCrowd {
     rp.radius = 0.5f;
     rp.height = 2.0f;
     rp.maxAcceleration = 8.0f;
-    rp.maxSpeed = 0.5f;
+    rp.maxSpeed = walking ? 0.5f : 0.0f;
     rp.collisionQueryRange = rp.radius * 12;
     rp.pathOptimizationRange = rp.radius * 30;
     rp.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -139,8 +143,11 @@ class RawCrowd {
       const int id = crowd_->addAgent(&p.x, &rp);
       ids_.push_back(id);
       homes_.push_back(p);
-      goals_.push_back(p);
-      if (walking_) retarget(ids_.size() - 1);
+      goals_.push_back(walking ? p : target);
+      if (walking_)
+        retarget(ids_.size() - 1);
+      else
+        moveTo(ids_.size() - 1);
     }
   }
   ~RawCrowd() { dtFreeCrowd(crowd_); }
@@ -161,6 +168,9 @@ class RawCrowd {
     // A few metres from home, like a wander spot.
     const float a = static_cast<float>(next_++) * 2.39996f;
     goals_[i] = homes_[i] + Vector3(std::cos(a) * 6, 0, std::sin(a) * 6);
+    moveTo(i);
+  }
+  void moveTo(size_t i) {
     dtPolyRef ref = 0;
     float pt[3];
     crowd_->getNavMeshQuery()->findNearestPoly(&goals_[i].x, crowd_->getQueryExtents(), crowd_->getFilter(0), &ref, pt);
@@ -174,13 +184,18 @@ class RawCrowd {
   unsigned next_ = 0;
 };
 
-/// Closest-hit rays straight through Bullet, one per (eyes, target) pair.
-void rawRays(btCollisionWorld& bullet, const std::vector<Vector3>& from, Vector3 to, int perAgent, int& hits) {
-  const btVector3 end(to.x, to.y, to.z);
+/// Closest-hit rays straight through Bullet from each agent's eyes toward the player, as long
+/// as the vision distance, filtered by the same layers (a body's broad-phase group is its
+/// layer bit).
+void rawRays(btCollisionWorld& bullet, const std::vector<Vector3>& from, Vector3 to, float length, uint32_t layers,
+             int perAgent, int& hits) {
   for (const Vector3& f : from) {
-    const btVector3 start(f.x, f.y, f.z);
+    const Vector3 e = f + (to - f).normalized() * length;
+    const btVector3 start(f.x, f.y, f.z), end(e.x, e.y, e.z);
     for (int k = 0; k < perAgent; ++k) {
       btCollisionWorld::ClosestRayResultCallback cb(start, end);
+      cb.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+      cb.m_collisionFilterMask = static_cast<int>(layers);
       bullet.rayTest(start, end, cb);
       hits += cb.hasHit() ? 1 : 0;
     }
@@ -219,7 +234,7 @@ void OpenLevel(benchmark::State& state, bool inSight) {
 
   int chasing = 0;
   for (node_AIMovement* a : agents) chasing += a->chase ? 1 : 0;
-  RawCrowd raw(world, agents, !inSight);
+  RawCrowd raw(world, agents, !inSight, playerAt);
   btCollisionWorld& bullet = world.system<engine::PhysicsSystem>().physics().bulletWorld();
   const int raysPerAgent = inSight ? 2 : 0;
 
@@ -227,16 +242,20 @@ void OpenLevel(benchmark::State& state, bool inSight) {
   double ours = 0, floor = 0;
   int hits = 0;
   for (auto _ : state) {
+    double iteration = 0;
     for (int f = 0; f < kFrames; ++f) {
-      ours += timed([&] { world.step(kDt); });
+      const double t = timed([&] { world.step(kDt); });
+      iteration += t;
+      ours += t;
       std::vector<Vector3> eyes;
       eyes.reserve(agents.size());
       for (node_AIMovement* a : agents) eyes.push_back(a->detectionSettings.myEyes->transform().position());
       floor += timed([&] {
-        rawRays(bullet, eyes, playerAt, raysPerAgent, hits);
+        rawRays(bullet, eyes, playerAt, 150, agents[0]->interactionLayers.value, raysPerAgent, hits);
         raw.update(kDt);
       });
     }
+    state.SetIterationTime(iteration);
   }
   const double frames = static_cast<double>(state.iterations()) * kFrames;
   state.counters["frame_ms"] = ours / frames * 1e3;
@@ -249,8 +268,8 @@ void OpenLevel(benchmark::State& state, bool inSight) {
 
 void OpenLevelInSight(benchmark::State& state) { OpenLevel(state, true); }
 void OpenLevelOutOfSight(benchmark::State& state) { OpenLevel(state, false); }
-BENCHMARK(OpenLevelInSight)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(OpenLevelOutOfSight)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OpenLevelInSight)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(OpenLevelOutOfSight)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ---- a house ---------------------------------------------------------------------------------
 
@@ -293,8 +312,12 @@ void House(benchmark::State& state, bool chasing) {
 
   constexpr int kFrames = 120;
   double ours = 0;
-  for (auto _ : state)
-    for (int f = 0; f < kFrames; ++f) ours += timed([&] { world.step(kDt); });
+  for (auto _ : state) {
+    double iteration = 0;
+    for (int f = 0; f < kFrames; ++f) iteration += timed([&] { world.step(kDt); });
+    ours += iteration;
+    state.SetIterationTime(iteration);
+  }
   const double frame = ours / (static_cast<double>(state.iterations()) * kFrames);
   state.counters["frame_ms"] = frame * 1e3;
   state.counters["budget_fraction"] = frame / (1.0 / 120.0);
@@ -303,8 +326,8 @@ void House(benchmark::State& state, bool chasing) {
 
 void HouseOneNeighbourPatrolling(benchmark::State& state) { House(state, false); }
 void HouseOneNeighbourChasing(benchmark::State& state) { House(state, true); }
-BENCHMARK(HouseOneNeighbourPatrolling)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(HouseOneNeighbourChasing)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(HouseOneNeighbourPatrolling)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(HouseOneNeighbourChasing)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -299,7 +299,9 @@ void node_AIMovement::update() {
     }
     if (cautious && isInFront > 0 && playerVisible()) {
       if (myBody) lookAtPlayer();
-      tempFloater = mathf::clamp01((now() - startTime) / tempReactionTime);
+      // A reaction time of 0 (reactionTimeLow 0 at point-blank range) is full alert at once,
+      // not a division by zero.
+      tempFloater = tempReactionTime > 0 ? mathf::clamp01((now() - startTime) / tempReactionTime) : 1.0f;
       setMarkerColor(Color::lerp(markerSettings.markerCautionColor, markerSettings.markerAttackColor, tempFloater));
     }
   }

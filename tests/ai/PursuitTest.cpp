@@ -170,6 +170,35 @@ TEST_F(AiTest, SeeingThePlayerAgainDuringTheSearchKeepsTheChaseAndRestartsTheTim
   EXPECT_NEAR(now() - lostAgain, 10.0, 2 * kFrame);
 }
 
+TEST_F(AiTest, TheBodyTurnsTowardThePlayerWhileChasingAndSnapsBackWhenTheChaseEnds) {
+  GameObject* model = nullptr;
+  node_AIMovement& ai = level.agent("Agent", 0, 0, 0, [&](node_AIMovement& a, GameObject& o) {
+    a.aiType = Mode::guard;
+    a.detectionSettings.searchTime = 2;
+    a.distanceSettings.stoppingDistanceLow = a.distanceSettings.stoppingDistanceHigh = 20;
+    model = &level.point("Model", {0, 0, 0}, &o.transform());
+    a.myBody = model;
+  });
+  level.player(6, 6);  // 45 degrees to the right
+  level.finish();
+  frames(1);
+  ASSERT_TRUE(ai.checkingForPlayer);
+  // The reaction wait turns the body, and the same frame's reset for an agent that is not
+  // chasing turns it back: it ends every frame of the wait unturned.
+  seconds(0.5);
+  EXPECT_EQ(model->transform().localRotation(), Quaternion::identity());
+  ASSERT_TRUE(runUntil([&] { return ai.chase; }, 2));
+  seconds(0.5);
+  EXPECT_GT(Vector3::dot(model->transform().forward(), Vector3(6, 0, 6).normalized()), 0.999f);
+  level.movePlayer(-6, 6);
+  seconds(0.5);
+  EXPECT_GT(Vector3::dot(model->transform().forward(), Vector3(-6, 0, 6).normalized()), 0.999f);
+  level.hidePlayer(true);
+  ASSERT_TRUE(runUntil([&] { return !ai.chase; }, 4));
+  frames(1);
+  EXPECT_EQ(model->transform().localRotation(), Quaternion::identity());
+}
+
 // ---- alerting -------------------------------------------------------------------------------
 
 MessageProbe& probeAt(AiLevel& level, const std::string& name, Vector3 at) {
