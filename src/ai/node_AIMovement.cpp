@@ -16,7 +16,6 @@ using engine::Color;
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Random;
-using engine::Ref;
 using engine::Routine;
 using engine::Vector3;
 namespace wait = engine::wait;
@@ -226,12 +225,12 @@ void node_AIMovement::setKinematic(bool newValue) {
 
 void node_AIMovement::update() {
   const Vector3 pos = transform().position();
-  // 1-2: distance and the reaction time it implies.
+  // Distance and the reaction time it implies.
   if (target) distance = Vector3::distance(pos, target->transform().position());
   reactionTime = mathf::clamp(distance * detectionSettings.reactionTimeSmooth, detectionSettings.reactionTimeLow,
                               detectionSettings.reactionTimeHigh);
 
-  // 3-6: arrival at the patrol destination.
+  // Arrival at the patrol destination.
   if (useNodeWander && goalNode && moveToGoalNode) {
     nodeGoalDistance = Vector3::distance(pos, goalNode->transform().position());
     if (arrived(nodeGoalDistance))
@@ -264,11 +263,11 @@ void node_AIMovement::update() {
     if (advancedSettings.debugTarget) debugLine(spot, advancedSettings.debugColor);
   }
 
-  // 7: personal awareness, in any direction.
+  // Personal awareness, in any direction.
   if (target && distance <= distanceSettings.personalAwarenessDistance && !chase && playerVisible())
     pursuePlayer(true);
 
-  // 8: the vision zone.
+  // The vision zone.
   if (distance < detectionSettings.visionDistance && !chase) {
     if (!cautious) {
       setMarkerColor(markerSettings.markerCautionColor);
@@ -285,13 +284,13 @@ void node_AIMovement::update() {
     if (detectionSettings.omniVision) pursuePlayer(playerVisible());
   }
 
-  // 9: leaving the zone (a distance equal to the vision distance neither enters nor leaves).
+  // Leaving the zone (a distance equal to the vision distance neither enters nor leaves).
   if (distance > detectionSettings.visionDistance && cautious && !checkingForPlayer) {
     cautious = false;
     setMarkerColor(markerSettings.markerUnawareColor);
   }
 
-  // 10: the reaction display while a sighting's wait runs.
+  // The reaction display while a sighting's wait runs.
   if (checkingForPlayer) {
     if (!timerReset) {
       startTime = now();
@@ -306,16 +305,16 @@ void node_AIMovement::update() {
     }
   }
 
-  // 11: chase speed; a visible player inside the stopping distance halts the agent.
+  // Chase speed; a visible player inside the stopping distance halts the agent.
   if (distance <= stoppingDistance && chase && playerVisible() && navSpeed() != 0.0f) setNavSpeed(0);
   if (distance > stoppingDistance && chase && navSpeed() != speedSettings.chaseSpeed)
     setNavSpeed(speedSettings.chaseSpeed);
 
-  // 12: attack permission.
+  // Attack permission.
   if (attackOk && (distance > distanceSettings.attackingDistance || lostTrailCheck)) attackOk = false;
   if (distance <= distanceSettings.attackingDistance && !attackOk && chase) attackOk = true;
 
-  // 13: sight during a chase.
+  // Sight during a chase.
   if (chase) {
     if (advancedSettings.debugTarget && target) debugLine(target->transform().position(), advancedSettings.debugColor);
     if (playerVisible()) {
@@ -332,23 +331,24 @@ void node_AIMovement::update() {
       }
     }
   } else if (myBody && myBody->transform().localEulerAngles().y != 0.0f) {
+    // Also undoes, in the same frame, the turn that the reaction display gave the body.
     myBody->transform().setLocalRotation(Quaternion::identity());
   }
 
-  // 14: locomotion.
+  // Locomotion.
   if (agent && agent->remainingDistance() > agent->stoppingDistance)
     Move(agent->desiredVelocity(), false, false);
   else
     Move(Vector3::zero(), false, false);
 
-  // 15: a guard turning in place toward its spot's facing.
+  // A guard turning in place toward its spot's facing.
   if (adjustRotation) {
     Vector3 dir = Vector3::rotateTowards(transform().forward(), rotationTarget, step, 0.0f);
     transform().setRotation(Quaternion::lookRotation(dir));
     if (guardSpot && transform().rotation() == guardSpot->transform().rotation()) adjustRotation = false;
   }
 
-  // 16: the turn step of the next frame.
+  // The turn step of the next frame.
   step = speedSettings.rotateSpeed * world().time().deltaTime;
 }
 
@@ -389,9 +389,11 @@ bool node_AIMovement::playerVisible() {
   if (!target || !detectionSettings.myEyes) return false;
   Vector3 eyes = detectionSettings.myEyes->transform().position();
   Vector3 aim = target->transform().position() + Vector3(0, detectionSettings.heightOffset, 0);
-  if (!engine::Physics::raycast(world(), eyes, aim - eyes, hit, detectionSettings.visionDistance, interactionLayers))
+  if (!engine::Physics::raycast(world(), eyes, aim - eyes, hit, detectionSettings.visionDistance, interactionLayers)) {
+    hit = {};  // a miss leaves no stale hit behind
     return false;
-  return hit.collider && hit.collider->gameObject().layer() == target->layer();
+  }
+  return hit.collider && hit.collider->gameObject().layer() == playerLayer();
 }
 
 Routine node_AIMovement::detectPlayer() {
@@ -399,6 +401,8 @@ Routine node_AIMovement::detectPlayer() {
   checkingForPlayer = true;
   tempReactionTime = reactionTime;
   co_await wait::seconds(reactionTime);
+  // Also when something else started a chase during the wait: that chase then runs a second
+  // destination loop and a second repeating alert until it ends, as level timing expects.
   if (playerVisible()) pursuePlayer(true);
   if (!chase && cautious && !campLastKnownSpot) {
     setMarkerColor(markerSettings.markerCautionColor);
@@ -498,6 +502,8 @@ void node_AIMovement::guardSpotHit() {
 Routine node_AIMovement::wayPointHit(float wayPointWaitTime, bool resumePatrol) {
   setNavSpeed(0);
   auto& wp = wayPointSettings;
+  // Bounds are checked because a tapped way point (node_MoveWayPoint) may start this on an agent
+  // of any mode, whose lists need not match.
   if (wp.useCustomWPTime && wayPointIndex >= 0 && wayPointIndex < static_cast<int>(wp.wayPointStopTime.size()))
     co_await wait::seconds(wp.wayPointStopTime[static_cast<size_t>(wayPointIndex)]);
   if (!resumePatrol) ++wayPointIndex;
