@@ -1,16 +1,18 @@
 #pragma once
 // CharacterPreset: one character the player can be, as the kit's character manager lists them:
 // the template to spawn and what the menus show of it. Scene files write a preset as an option
-// group: {"CharacterPrefab": {"template": "Character_Salary"}, "Name": "Salary", ...}.
+// group: {"CharacterPrefab": {"template": "Character_Salary"}, "Icon": "textures/salary.png",
+// "Name": "Salary", ...}.
 #include <string>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Texture.h"
 
 struct CharacterPreset {
   engine::Ref<engine::GameObject> CharacterPrefab;  // character template (carries a CharacterSystem); default none
-  std::string Icon;                                 // texture name of the preset's picture; default ""
+  engine::TexturePtr Icon;                          // the preset's picture; default none
   std::string Name;                                 // the preset's name; default ""
   std::string Description;                          // the preset's description; default ""
 };
