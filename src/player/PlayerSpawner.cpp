@@ -10,9 +10,13 @@
 
 namespace {
 
+// Farthest whole-metre offset from a spawner's centre, so that a wild scale in a scene file
+// cannot overflow the conversion to whole metres.
+constexpr float kMaxHalfExtent = 1.0e6f;
+
 // Whole metres from the centre along one axis: -h .. h-1 for an area h metres to each side.
 int areaOffset(float scale) {
-  const int half = static_cast<int>(std::fabs(scale) * 0.5f);
+  const int half = static_cast<int>(std::fmin(std::fabs(scale) * 0.5f, kMaxHalfExtent));
   return engine::Random::range(-half, half);
 }
 

@@ -40,6 +40,15 @@ TEST_F(PlayerSpawnTest, SpawnPointsAreWholeMetresOfTheAreaWithoutItsUpperEdges) 
     EXPECT_EQ(xs, c.xs);
     EXPECT_EQ(zs, c.zs);
   }
+
+  // A mirrored (negative) scale spans the same area; an absurd one still gives a bounded point.
+  PlayerSpawner& wild = *spawner({0, 3, 0}, {1e30f, 1, -4}).getComponent<PlayerSpawner>();
+  for (int i = 0; i < 50; ++i) {
+    const Vector3 p = wild.SpawnPoint();
+    ASSERT_LE(std::fabs(p.x), 1.0e6f);
+    ASSERT_GE(p.z, -2.0f);
+    ASSERT_LE(p.z, 1.0f);
+  }
 }
 
 TEST_F(PlayerSpawnTest, GroundProbeAddsTheOffsetOnlyWhenItFindsGround) {
