@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/SpineWorld.h"
+#include "ai/node_AIMovement.h"
 #include "kit/MainMenuManager.h"
 #include "kit/PlayRoad.h"
 #include "platform/scene/SceneLoader.h"
@@ -100,6 +101,25 @@ TEST_F(PlayRoadTest, WalkingIntoTheFinishEndsTheGame) {
   EXPECT_EQ(world().scenes().activeScene().name, "End");
   EXPECT_FALSE(Halvik::gameManager) << "the game manager went with the level";
   EXPECT_TRUE(world().findObjectsOfType<CharacterSystem>().empty());
+}
+
+TEST_F(PlayRoadTest, TheHouseNeighbourWalksItsPatrolAndChasesThePlayerInFrontOfIt) {
+  launch("house");
+  seconds(1);
+  GameObject* neighbour = world().find("Neighbor");
+  ASSERT_TRUE(neighbour);
+  auto* brain = neighbour->getComponent<node_AIMovement>();
+  ASSERT_TRUE(brain);
+  const Vector3 start = neighbour->transform().position();
+  seconds(3);
+  EXPECT_GT(Vector3::distance(neighbour->transform().position(), start), 0.5f) << "it walks its patrol";
+  ASSERT_TRUE(pm().playingCharacter);
+  Vector3 inFront = neighbour->transform().position() + neighbour->transform().forward() * 3.0f;
+  inFront.y = 1;
+  pm().playingCharacter->transform().setPosition(inFront);
+  seconds(2);
+  EXPECT_TRUE(brain->chase);
+  EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << testing::PrintToString(log.texts(LogLevel::Error));
 }
 
 TEST_F(PlayRoadTest, PlayWithoutAMenuSaysSo) {
