@@ -52,6 +52,7 @@ void GameMenuCanvas::Disconnect() { disconnect(); }
 HALVIK_COMPONENT(GameMenu) {
   type.field("BG", &GameMenu::BG);
   type.field("Toggle", &GameMenu::Toggle);
+  type.field("skin", &GameMenu::skin);
 }
 
 HALVIK_COMPONENT(GameMenuCanvas) {

@@ -11,7 +11,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/Texture.h"
-#include "platform/ui/GuiSkin.h"
+#include "platform/ui/GuiSkinFile.h"
 
 class GameMenu : public engine::Component {
  public:

@@ -134,6 +134,7 @@ HALVIK_COMPONENT(PlayerManager) {
   type.field("timeTemp", &PlayerManager::timeTemp);
   type.field("savePlayerTemp", &PlayerManager::savePlayerTemp);
   type.field("BlackIns", &PlayerManager::BlackIns);
+  type.field("skin", &PlayerManager::skin);
   type.op("RequestSpawnPlayer", &PlayerManager::RequestSpawnPlayer);
   type.op("RequestSpawnWithTeam", &PlayerManager::RequestSpawnWithTeam);
   type.op("Reset", &PlayerManager::Reset);

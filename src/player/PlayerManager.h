@@ -20,7 +20,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
-#include "platform/ui/GuiSkin.h"
+#include "platform/ui/GuiSkinFile.h"
 
 class PlayerManager : public engine::Component {
  public:

@@ -6,4 +6,4 @@ std::shared_ptr<engine::GuiSkin> StyleManager::GetSkin(int i) const {
   return nullptr;
 }
 
-HALVIK_COMPONENT(StyleManager) {}
+HALVIK_COMPONENT(StyleManager) { type.field("Skins", &StyleManager::Skins); }

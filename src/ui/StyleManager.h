@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/ui/GuiSkin.h"
+#include "platform/ui/GuiSkinFile.h"
 
 class StyleManager : public engine::Component {
  public:

@@ -5,33 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/render/JsonColor.h"
+
 namespace engine {
 namespace {
-
-bool parseHexColor(const std::string& s, Color& out) {
-  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-  float c[4] = {0, 0, 0, 1};
-  for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-    if (!std::isxdigit(static_cast<unsigned char>(s[i])) || !std::isxdigit(static_cast<unsigned char>(s[i + 1])))
-      return false;
-    c[k] = static_cast<float>(std::stoi(s.substr(i, 2), nullptr, 16)) / 255.0f;
-  }
-  out = Color(c[0], c[1], c[2], c[3]);
-  return true;
-}
-
-bool parseColor(const nlohmann::json& v, Color& out) {
-  if (v.is_string()) return parseHexColor(v.get<std::string>(), out);
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
-  float c[4] = {0, 0, 0, 1};
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
-    c[i] = v[i].get<float>();
-    if (!(c[i] >= 0.0f && c[i] <= 1.0f)) return false;
-  }
-  out = Color(c[0], c[1], c[2], c[3]);
-  return true;
-}
 
 // A texture path of a material file: relative, no "..", and still inside the material's own
 // folder once symbolic links are followed, so a material can never reach outside assets/.
@@ -93,7 +70,7 @@ std::shared_ptr<const Material> Material::read(const std::string& path, std::str
       return nullptr;
     };
     if (key == "color") {
-      if (!parseColor(value, m->color))
+      if (!colorFromJson(value, m->color))
         return fail("a colour is [r, g, b], [r, g, b, a] with values 0..1, or \"#rrggbb\" / \"#rrggbbaa\"");
     } else if (key == "shader") {
       if (!value.is_string()) return fail("the shader is a name such as \"Mobile/Diffuse\"");
