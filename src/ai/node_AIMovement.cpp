@@ -503,11 +503,11 @@ Routine node_AIMovement::wayPointHit(float wayPointWaitTime, bool resumePatrol) 
   setNavSpeed(0);
   auto& wp = wayPointSettings;
   // Bounds are checked because a tapped way point (node_MoveWayPoint) may start this on an agent
-  // of any mode, whose lists need not match.
+  // of any mode, whose lists need not match, with an index that its scene set.
   if (wp.useCustomWPTime && wayPointIndex >= 0 && wayPointIndex < static_cast<int>(wp.wayPointStopTime.size()))
     co_await wait::seconds(wp.wayPointStopTime[static_cast<size_t>(wayPointIndex)]);
   if (!resumePatrol) ++wayPointIndex;
-  if (wayPointIndex >= static_cast<int>(wp.wayPoints.size())) wayPointIndex = 0;
+  if (wayPointIndex >= static_cast<int>(wp.wayPoints.size()) || wayPointIndex < 0) wayPointIndex = 0;
   if (!wp.useCustomWPTime && !wp.useWayPointScript) co_await wait::seconds(wayPointWaitTime);
   if (!wp.useWayPointScript) {
     if (!wp.wayPoints.empty()) {

@@ -56,7 +56,8 @@ void node_ConditionalWayPointHandler::wayPointHit() {
   const bool conditional = wpc && wpc->conditionalWayPoint;
   if (conditional) atConditionalWayPoint = true;
   if (!usePatrol) return;
-  if (++wayPointIndex >= static_cast<int>(myWayPoints.size())) wayPointIndex = 0;
+  // A scene may set the index; one outside the list starts the round again.
+  if (++wayPointIndex >= static_cast<int>(myWayPoints.size()) || wayPointIndex < 0) wayPointIndex = 0;
   if (conditional) return;
   if (wpc) wpc->atThisWayPoint = false;
   if (myWayPoints.empty()) return;

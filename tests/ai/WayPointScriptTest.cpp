@@ -109,6 +109,32 @@ TEST_F(ScriptTest, AConditionalWayPointHoldsTheAgentUntilAKeyNamesTheNextOne) {
   (void)red;
 }
 
+TEST_F(ScriptTest, AWayPointIndexOutsideItsListStartsTheRoundAgain) {
+  GameObject& a = wayPoint("A", {-4, 0, 6});
+  GameObject& b = wayPoint("B", {4, 0, 6});
+  node_AIMovement& ai = scripted({&a, &b}, true);
+  handler(ai).wayPointIndex = -5;  // as a scene file may set it
+  node_AIMovement& guard = level.agent("Guard", 10, -10, 0, [&](node_AIMovement& g, GameObject&) {
+    g.aiType = Mode::guard;
+    g.wayPointSettings.wayPoints = {&a, &b};
+    g.wayPointIndex = -3;
+  });
+  level.player(36, -36);
+  level.finish();
+  frames(1);
+  // A re-sent agent (what a tapped way point does) heads for the first way point of its list.
+  guard.startRoutine(guard.wayPointHit(0, true));
+  frames(2);
+  EXPECT_EQ(guard.wayPointIndex, 0);
+  EXPECT_EQ(guard.targetWayPoint.get(), &a);
+  EXPECT_FLOAT_EQ(navSpeed(guard), guard.speedSettings.walkSpeed);
+  // The handler's first arrival, at A, starts the list again: A once more, then B, then A.
+  ASSERT_TRUE(runUntil([&] { return handler(ai).myTargetWayPoint.get() == &b; }, 40));
+  EXPECT_EQ(handler(ai).wayPointIndex, 1);
+  ASSERT_TRUE(runUntil([&] { return handler(ai).myTargetWayPoint.get() == &a; }, 40));
+  EXPECT_EQ(handler(ai).wayPointIndex, 0);
+}
+
 struct ChoiceCase {
   const char* name;
   std::vector<KeyCode> keys;  // pressed in the same frame
