@@ -170,6 +170,54 @@ TEST_F(AiTest, SeeingThePlayerAgainDuringTheSearchKeepsTheChaseAndRestartsTheTim
   EXPECT_NEAR(now() - lostAgain, 10.0, 2 * kFrame);
 }
 
+TEST_F(AiTest, WhileCampingASightingWithoutSightLeavesTheAgentStillAndANewChaseCancelsTheCampsEnd) {
+  node_AIMovement& ai = level.agent("Agent", 0, -10, 0, [](node_AIMovement& a, GameObject&) {
+    a.aiType = Mode::guard;
+    a.detectionSettings.searchTime = 1;
+    a.detectionSettings.campTime = 8;
+  });
+  level.player(0, 10);
+  level.finish();
+  level.hidePlayer(true);
+  frames(1);
+  ai.wakeUp();  // a blind chase: 1 s of search, then the camp
+  ASSERT_TRUE(runUntil([&] { return ai.campLastKnownSpot; }, 3));
+  const double camped = now();
+  frames(1);
+  EXPECT_TRUE(ai.cautious);  // not chasing: the vision zone works again
+  EXPECT_EQ(markerColor(ai), ai.markerSettings.markerCautionColor);
+
+  // Seen for a second, gone when the reaction wait ends: still no walk speed, and the marker
+  // keeps the blend it had reached.
+  level.hidePlayer(false);
+  frames(1);
+  ASSERT_TRUE(ai.checkingForPlayer);
+  seconds(1);
+  level.hidePlayer(true);
+  frames(2);
+  const engine::Color held = markerColor(ai);
+  EXPECT_NE(held, ai.markerSettings.markerCautionColor);
+  ASSERT_TRUE(runUntil([&] { return !ai.checkingForPlayer; }, 4));
+  EXPECT_FALSE(ai.chase);
+  EXPECT_TRUE(ai.campLastKnownSpot);
+  EXPECT_FLOAT_EQ(navSpeed(ai), 0.0f);
+  EXPECT_EQ(markerColor(ai), held);
+
+  // Seen again through a whole wait: the chase stops the camp, whose end never comes.
+  level.hidePlayer(false);
+  ASSERT_TRUE(runUntil([&] { return ai.chase; }, 4));
+  EXPECT_FALSE(ai.playerGone.running());
+  seconds(camped + 8.5 - now());
+  EXPECT_TRUE(ai.chase);
+  EXPECT_TRUE(ai.campLastKnownSpot);  // stays set until the next escape routine clears it
+  EXPECT_FALSE(ai.returnToGuardSpot);
+  level.hidePlayer(true);
+  ASSERT_TRUE(runUntil([&] { return !ai.chase; }, 2));
+  ASSERT_TRUE(runUntil([&] { return !ai.campLastKnownSpot; }, 9));
+  EXPECT_TRUE(ai.returnToGuardSpot);
+  EXPECT_FLOAT_EQ(navSpeed(ai), ai.speedSettings.walkSpeed);
+}
+
 TEST_F(AiTest, TheBodyTurnsTowardThePlayerWhileChasingAndSnapsBackWhenTheChaseEnds) {
   GameObject* model = nullptr;
   node_AIMovement& ai = level.agent("Agent", 0, 0, 0, [&](node_AIMovement& a, GameObject& o) {
