@@ -69,6 +69,14 @@ GameObject* node_AIMovement::randomNode() const {
 
 // ---- start-up -------------------------------------------------------------------------------
 
+void node_AIMovement::awake() {
+  // An agent instantiated from a running one copies its fields, handles included; those handles
+  // name the original's routines, and stopping them before a restart would stop the original's.
+  trailCheck = {};
+  playerGone = {};
+  locatePlayer = {};
+}
+
 void node_AIMovement::start() {
   GameObject& self = gameObject();
   if (auto* a = self.getComponent<node_AIAnimation>()) myAnim = a;

@@ -8,8 +8,9 @@
 // losing sight, camps `campTime` at the last known spot and resumes its patrol. Its marker
 // shows the alert state by colour: exactly `markerAttackColor` while chasing.
 //
-// Engine moments: start (start-up and mode selection), update (the decision loop),
-// fixedUpdate (noise reset) and onTriggerStay (noise check).
+// Engine moments: wake (drops routine handles copied from a running original), start (start-up
+// and mode selection), update (the decision loop), fixedUpdate (noise reset) and onTriggerStay
+// (noise check).
 // Messages answered: "wakeUp" (no argument, or any argument, which is ignored).
 // Messages sent: "wakeUp" to agents tagged "Enemy" within 7 m (and their ancestors).
 // Routines: detectPlayer (handle locatePlayer), lostTrailTimeOut (trailCheck), playerEscaped
@@ -116,6 +117,7 @@ class node_AIMovement : public engine::Component {
   bool signal = false;  // a "bang" object was inside the trigger volume this physics step
 
   // ---- engine moments ----
+  void awake() override;
   void start() override;
   void update() override;
   void fixedUpdate() override;

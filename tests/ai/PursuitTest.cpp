@@ -247,6 +247,31 @@ TEST_F(AiTest, TheBodyTurnsTowardThePlayerWhileChasingAndSnapsBackWhenTheChaseEn
   EXPECT_EQ(model->transform().localRotation(), Quaternion::identity());
 }
 
+TEST_F(AiTest, ACopyOfACampingAgentStartsItsOwnChaseWithoutCancellingTheOriginalsCamp) {
+  node_AIMovement& ai = level.agent("Agent", 0, 0, 0, [](node_AIMovement& a, GameObject&) {
+    a.aiType = Mode::guard;
+    a.detectionSettings.searchTime = 1;
+  });
+  level.player(0, 12);
+  level.finish();
+  level.hidePlayer(true);
+  frames(1);
+  ai.pursuePlayer(ai.playerVisible());  // as a hit would: a blind chase
+  ASSERT_TRUE(runUntil([&] { return ai.campLastKnownSpot; }, 3));
+  ASSERT_TRUE(ai.playerGone.running());
+
+  GameObject& copy = world().instantiate(ai.gameObject(), Vector3(10, 0, 0), Quaternion::identity());
+  node_AIMovement& twin = *copy.getComponent<node_AIMovement>();
+  EXPECT_FALSE(twin.playerGone.running());
+  EXPECT_FALSE(twin.trailCheck.running() || twin.locatePlayer.running());
+  frames(1);
+  twin.wakeUp();  // beyond alerting range: the copy's chase may stop only its own routines
+  EXPECT_TRUE(twin.chase);
+  EXPECT_TRUE(ai.playerGone.running());
+  ASSERT_TRUE(runUntil([&] { return !ai.campLastKnownSpot; }, 2.5));
+  EXPECT_TRUE(ai.returnToGuardSpot);
+}
+
 // ---- alerting -------------------------------------------------------------------------------
 
 MessageProbe& probeAt(AiLevel& level, const std::string& name, Vector3 at) {
