@@ -35,7 +35,8 @@ RoutineHandle Component::startRoutine(std::string_view name, const Value& arg) {
 }
 
 void Component::stopRoutine(RoutineHandle& h) {
-  if (auto t = h.task_.lock()) world().stopTask(*t);
+  // Only this component's own routines: a handle copied into a clone names the original's.
+  if (auto t = h.task_.lock(); t && t->owner == this) world().stopTask(*t);
   h = {};
 }
 

@@ -137,6 +137,15 @@ TEST_F(Routines, StopRules) {
   }
 }
 
+TEST_F(Routines, AHandleCopiedIntoAnotherComponentCannotStopTheOriginal) {
+  RoutineHandle h = timer().startRoutine("forever");
+  Timer& other = world().createObject("other").addComponent<Timer>();
+  RoutineHandle copy = h;
+  other.stopRoutine(copy);
+  EXPECT_TRUE(h.running());
+  EXPECT_FALSE(copy.running()) << "the copy is cleared";
+}
+
 TEST_F(Routines, StoppingItselfWhileRunningIsSafe) {
   timer().startRoutine(timer().selfStopping());
   frames(2);
