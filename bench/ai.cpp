@@ -19,6 +19,8 @@
 // rooms, or chasing the player in sight), World::step of 1/120 s, 120 frames per iteration.
 // Counters: frame_ms and budget_fraction = frame / 8.33 ms (a frame at 120 frames per second).
 #include <benchmark/benchmark.h>
+
+#include "support/RawCrowd.h"
 #include <btBulletDynamicsCommon.h>
 
 #include <DetourCrowd.h>
@@ -121,14 +123,7 @@ class RawCrowd {
   RawCrowd(engine::World& world, const std::vector<node_AIMovement*>& agents, bool walking, Vector3 target)
       : walking_(walking) {
     auto& nav = world.system<engine::NavigationSystem>();
-    crowd_ = dtAllocCrowd();
-    crowd_->init(static_cast<int>(agents.size()), 0.5f, const_cast<dtNavMesh*>(nav.mesh().detourMesh()));
-    dtObstacleAvoidanceParams op = *crowd_->getObstacleAvoidanceParams(2);
-    op.velBias = 0.5f;
-    op.adaptiveDivs = 7;
-    op.adaptiveRings = 2;
-    op.adaptiveDepth = 3;
-    crowd_->setObstacleAvoidanceParams(2, &op);
+    crowd_ = bench_support::makeRawCrowd(nav.mesh().detourMesh(), static_cast<int>(agents.size()), 0.5f);
     dtCrowdAgentParams rp{};
     rp.radius = 0.5f;
     rp.height = 2.0f;

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/Measure.h"
+#include "support/RawCrowd.h"
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -124,15 +125,7 @@ void CrowdFrame(benchmark::State& state) {
   params.radius = 0.5f;
 
   engine::NavCrowd ours(level.mesh, n);
-  dtCrowd* raw = dtAllocCrowd();
-  raw->init(n, params.radius, const_cast<dtNavMesh*>(level.mesh->detourMesh()));
-  // The same avoidance settings as our quality 3.
-  dtObstacleAvoidanceParams op = *raw->getObstacleAvoidanceParams(2);
-  op.velBias = 0.5f;
-  op.adaptiveDivs = 7;
-  op.adaptiveRings = 2;
-  op.adaptiveDepth = 3;
-  raw->setObstacleAvoidanceParams(2, &op);
+  dtCrowd* raw = bench_support::makeRawCrowd(level.mesh->detourMesh(), n, params.radius);
   dtCrowdAgentParams rp{};
   rp.radius = params.radius;
   rp.height = params.height;
