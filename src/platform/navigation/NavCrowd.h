@@ -38,6 +38,7 @@ struct NavAgentParams {
   bool autoBraking = true;        ///< slow down so as to stop at the stopping point
   int avoidanceQuality = 3;       ///< 0 none (collisions only), 1 low .. 4 high
   int areaMask = kAllNavAreas;    ///< areas the agent may walk
+  bool operator==(const NavAgentParams&) const = default;
 };
 
 using NavAgentId = int;

@@ -22,15 +22,6 @@ HALVIK_COMPONENT_AS(engine::NavMeshAgent, NavMeshAgent) {
 }
 
 namespace engine {
-namespace {
-
-bool sameParams(const NavAgentParams& a, const NavAgentParams& b) {
-  return a.speed == b.speed && a.angularSpeed == b.angularSpeed && a.acceleration == b.acceleration &&
-         a.stoppingDistance == b.stoppingDistance && a.radius == b.radius && a.height == b.height &&
-         a.autoBraking == b.autoBraking && a.avoidanceQuality == b.avoidanceQuality && a.areaMask == b.areaMask;
-}
-
-}  // namespace
 
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
     : Component(o),
@@ -74,7 +65,7 @@ void NavMeshAgent::syncIn() {
   NavCrowd* c = crowd();
   if (!c) return;
   const NavAgentParams p = params();
-  if (!sameParams(p, pushed_)) {
+  if (p != pushed_) {
     c->setParams(id_, p);
     pushed_ = p;
   }
