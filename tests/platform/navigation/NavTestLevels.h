@@ -126,7 +126,7 @@ inline NavGeometry houseLevel() {
   return g;
 }
 
-inline std::string navTestObjPath() { return std::string(HALVIK_SHARED_DATA_DIR) + "/levels/nav_test.obj"; }
+inline std::string navTestObjPath() { return std::string(HALVIK_TEST_DATA_DIR) + "/levels/nav_test.obj"; }
 
 // Settings for nav_test.obj, the values its geometry was made for.
 inline engine::NavBuildSettings navTestSettings() {
