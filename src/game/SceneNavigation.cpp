@@ -1,6 +1,7 @@
 #include "game/SceneNavigation.h"
 
 #include "platform/core/World.h"
+#include "player/LocalPlayer.h"
 #include "platform/interface/Graphic.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Application.h"
@@ -28,7 +29,7 @@ void StartBack::start() {
 }
 
 void Finish::onTriggerEnter(engine::Collider& other) {
-  if (other.gameObject().name() != kPlayerObjectName) return;
+  if (!player::isLocalPlayerCharacter(other.gameObject())) return;
   world().scenes().loadScene("End");
   for (engine::GameObject* o : world().activeObjects()) world().destroy(*o);
 }

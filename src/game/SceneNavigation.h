@@ -5,8 +5,8 @@
 //   LoadNext         Clicked (button): loads build index 0, then logs "Main".
 //   ExitLobby        click (button): loads build index 0, then logs "Load MainMenu....".
 //   StartBack        switches on the backdrop (the raw image on its own object) when it starts.
-//   Finish           the level's finish trigger: when the local character ("Character_Salary(Clone)")
-//                    walks in, loads "End" and destroys every active object, survivors included,
+//   Finish           the level's finish trigger: when the local character ("Character_Salary(Clone)",
+//                    or whichever preset's character the player manager plays) walks in, loads "End" and destroys every active object, survivors included,
 //                    so the end scene starts with nothing of the level.
 //
 // Engine moments: NextScene and StartBack start; Finish trigger enter; the others none.
@@ -44,8 +44,5 @@ class StartBack : public engine::Component {
 
 class Finish : public engine::Component {
  public:
-  /// The object name of the local player's character: the player template's instances.
-  static constexpr const char* kPlayerObjectName = "Character_Salary(Clone)";
-
   void onTriggerEnter(engine::Collider& other) override;
 };
