@@ -70,7 +70,7 @@ void PlayerSave::InstantiateCharacter(CharacterSystem& character, const std::str
 }
 
 void PlayerSave::SavePlayer(CharacterSystem& character) {
-  if (!character.isAlive || character.HP <= 0) return;
+  if (!character.isAlive || character.HP <= 0 || character.gameObject().isDestroyPending()) return;
   const std::string key = keyOf(character);
   engine::SettingsStore& store = world().settings();
   const engine::Vector3 p = character.transform().position();
@@ -80,7 +80,9 @@ void PlayerSave::SavePlayer(CharacterSystem& character) {
   store.setFloat(axisKey(key, 'z'), p.z);
 }
 
-void PlayerSave::DeleteSave(CharacterSystem& character) {
+void PlayerSave::DeleteSave(CharacterSystem& character) { ForgetPosition(character); }
+
+void PlayerSave::ForgetPosition(CharacterSystem& character) {
   const std::string key = keyOf(character);
   engine::SettingsStore& store = world().settings();
   store.deleteKey(hpKey(key));
