@@ -1,0 +1,3 @@
+#include "kit/FPSItemEquipment.h"
+
+HALVIK_COMPONENT(FPSItemEquipment) {}
