@@ -14,17 +14,6 @@
 #include "platform/services/Application.h"
 #include "player/PlayerManager.h"
 
-namespace {
-
-// Opens or closes the heads-up inventory panel; answers whether it is open now. Without a
-// heads-up panel manager nothing changes and the look stays as it is.
-bool toggleInventoryPanel(CharacterHUDCanvas& hud) {
-  hud.callOperation("TogglePanelByName", engine::Value("Inventory"));
-  return MouseLock::mouseLocked;  // the panel was closed while look input was on
-}
-
-}  // namespace
-
 void HalvikCNController::awake() { MouseLock::mouseLocked = true; }
 
 void HalvikCNController::start() {
@@ -86,7 +75,7 @@ void HalvikCNController::update() {
   }
   // 6. Inventory panel.
   if (in.getButtonDown("Inventory")) {
-    if (CharacterHUDCanvas* hud = Halvik::Hud.get()) MouseLock::mouseLocked = !toggleInventoryPanel(*hud);
+    if (CharacterHUDCanvas* hud = Halvik::Hud.get()) MouseLock::mouseLocked = !hud->TogglePanelByName("Inventory");
   }
   // 7-9. Interaction ray from the first-person camera, reload.
   FPSCamera* camera = motor->FPSCamera.get();
