@@ -71,5 +71,6 @@ HALVIK_COMPONENT(CharacterSystem) {
   type.field("SaveKey", &CharacterSystem::SaveKey);
   type.field("InteractLayers", &CharacterSystem::InteractLayers);
   type.field("WallLayers", &CharacterSystem::WallLayers);
+  type.field("DamageSound", &CharacterSystem::DamageSound);
   type.op("OnThisThingDead", &CharacterSystem::OnThisThingDead);
 }

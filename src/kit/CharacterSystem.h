@@ -34,6 +34,7 @@ class CharacterSystem : public DamageManager {
   engine::LayerMask WallLayers;  // default none: layers that end the interaction ray's walk
 
   static constexpr float kInteractDistance = 3.0f;  // metres: arm's length of the interaction ray
+  std::vector<engine::AudioClipPtr> DamageSound;  // attack sounds; equipment in use hands over its own
 
   /// Stores the identity: ID, Team, CharacterKey, UserName and UserID.
   void ReceivePlayerInfo(const std::string& id, const std::string& team, const std::string& characterKey,

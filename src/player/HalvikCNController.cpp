@@ -5,7 +5,7 @@
 #include "kit/CharacterInventory.h"
 #include "kit/CharacterSystem.h"
 #include "kit/FPSInputController.h"
-#include "kit/FPSItemEquipment.h"
+#include "kit/FPSEquipment.h"
 #include "kit/MouseLock.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -56,7 +56,7 @@ void HalvikCNController::update() {
   if (in.getKey(engine::KeyCode::LeftShift) || in.getButton("Boost")) motor->Boost(kBoostMultiplier);
 
   CharacterInventory* inventory = character->inventory.get();
-  FPSItemEquipment* item = inventory ? inventory->FPSEquipment.get() : nullptr;
+  FPSEquipment* item = inventory ? inventory->FPSEquipment.get() : nullptr;
   // 5. Look and item use, while no panel covers the view.
   if (MouseLock::mouseLocked) {
     motor->mouseDirection = {in.getAxis("Mouse X touch"), in.getAxis("Mouse Y touch")};

@@ -1,3 +1,0 @@
-#include "kit/FPSItemEquipment.h"
-
-HALVIK_COMPONENT(FPSItemEquipment) {}
