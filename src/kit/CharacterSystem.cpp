@@ -33,5 +33,6 @@ HALVIK_COMPONENT(CharacterSystem) {
   type.field("CharacterKey", &CharacterSystem::CharacterKey);
   type.field("inventory", &CharacterSystem::inventory);
   type.field("SaveKey", &CharacterSystem::SaveKey);
+  type.field("DamageSound", &CharacterSystem::DamageSound);
   type.op("OnThisThingDead", &CharacterSystem::OnThisThingDead);
 }

@@ -8,6 +8,7 @@
 // the next character starts afresh at a spawner instead of dying again where this one died.
 // Routines: none.
 #include <string>
+#include <vector>
 
 #include "damage/DamageManager.h"
 #include "kit/CharacterInventory.h"
@@ -18,6 +19,7 @@ class CharacterSystem : public DamageManager {
   std::string CharacterKey;                  // default "": key of the saved character this one plays
   engine::Ref<CharacterInventory> inventory;  // default: the CharacterInventory on this object
   std::string SaveKey;                       // default "": the player-save key it was restored from
+  std::vector<engine::AudioClipPtr> DamageSound;  // attack sounds; equipment in use hands over its own
 
   /// Stores the identity: ID, Team, CharacterKey, UserName and UserID.
   void ReceivePlayerInfo(const std::string& id, const std::string& team, const std::string& characterKey,

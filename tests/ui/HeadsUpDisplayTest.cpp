@@ -74,11 +74,11 @@ TEST_F(HeadsUpDisplayTest, StripPlacesEntriesAlongTheBottomAndFoodAndWaterOnlyWi
   const GuiRecord* icon = texture("food");
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->rect, Rect(220, 655, 50, 50));
-  const GuiRecord* bg = nullptr;
+  std::vector<Rect> backgrounds;
   for (const GuiRecord& r : textures())
-    if (r.image == "bg" && r.rect.x == 280) bg = &r;
-  ASSERT_NE(bg, nullptr);
-  EXPECT_EQ(bg->rect, Rect(280, 665, 100, 30));
+    if (r.image == "bg") backgrounds.push_back(r.rect);
+  ASSERT_EQ(backgrounds.size(), 3u);
+  EXPECT_EQ(backgrounds[1], Rect(280, 665, 100, 30));
   EXPECT_FLOAT_EQ(texture("foodbar")->rect.width, 0.0f);
   const GuiRecord* label = gui().find(GuiKind::Label, "30 %");
   ASSERT_NE(label, nullptr);
