@@ -41,10 +41,14 @@ class PlayerSave : public engine::Component {
   /// starting hit points.
   void InstantiateCharacter(CharacterSystem& character, const std::string& saveKey);
   /// Writes the character's current position and hit points. A dead character is not saved: its
-  /// successor must not come back dead.
+  /// successor must not come back dead. Nor is one being removed (caught this frame): its
+  /// successor must not come back where it was caught.
   void SavePlayer(CharacterSystem& character);
   /// Forgets the character's saved state.
   void DeleteSave(CharacterSystem& character);
+  /// Forgets where the character stood and its hit points, as a death does, and keeps the rest
+  /// of its save (what it carries): a caught character's successor starts at a spawner.
+  void ForgetPosition(CharacterSystem& character);
   /// Writes the character's inventory (not for a dead character). The inventory calls it
   /// whenever it changed.
   void SaveInventory(CharacterSystem& character);
