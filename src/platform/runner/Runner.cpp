@@ -66,7 +66,7 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   wo.seed = o.seed;
   wo.headless = true;
   World world(wo);
-  world.application().setStreamingAssetsPath(assets / "StreamingAssets");
+  world.application().setStreamingAssetsPath(assets / "streaming");
 
   if (hooks.loadContent) {
     std::vector<std::string> errors;
