@@ -63,13 +63,35 @@ SceneSource* SceneManager::sourceFor(const std::string& name) const {
 
 bool SceneManager::knows(const std::string& name) const { return sourceFor(name) != nullptr; }
 
+namespace {
+
+// A name as it appears in a log line: control bytes escaped, as the scene loader writes them.
+std::string shown(const std::string& name) {
+  const std::string q = Log::quoted(name);
+  return q.substr(1, q.size() - 2);
+}
+
+}  // namespace
+
 void SceneManager::loadScene(const std::string& name) {
-  if (!knows(name)) {
-    Log::error("Scene '" + name +
+  // Names from content and the settings store (a NextScene field, a stored "StartScene")
+  // resolve inside the scenes folder: "house.json" is the scene "house". Only the command line
+  // may name a scene file elsewhere (loadSceneNow at start-up).
+  std::string resolved = name;
+  constexpr std::string_view kJson = ".json";
+  if (name.size() >= kJson.size() && name.compare(name.size() - kJson.size(), kJson.size(), kJson) == 0) {
+    resolved = name.substr(0, name.size() - kJson.size());
+    if (resolved.empty() || resolved.find_first_of("/\\") != std::string::npos || resolved == "." || resolved == "..") {
+      Log::error("Scene '" + shown(name) + "' couldn't be loaded because a scene is named by the game, not by a file path");
+      return;
+    }
+  }
+  if (!knows(resolved)) {
+    Log::error("Scene '" + shown(name) +
                "' couldn't be loaded because it is not in the build list and no scene file has that name");
     return;
   }
-  pending_ = name;
+  pending_ = resolved;
 }
 
 void SceneManager::loadScene(int buildIndex) {
@@ -87,7 +109,7 @@ bool SceneManager::loadSceneNow(const std::string& name, std::string* error) {
   std::string err;
   std::unique_ptr<PreparedScene> prepared;
   if (!src)
-    err = "Scene '" + name + "' couldn't be loaded because it is not in the build list and no scene file has that name";
+    err = "Scene '" + shown(name) + "' couldn't be loaded because it is not in the build list and no scene file has that name";
   else
     prepared = src->prepare(name, err);
   if (!prepared) {

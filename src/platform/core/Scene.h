@@ -48,7 +48,8 @@ class SceneManager {
   void addSource(std::unique_ptr<SceneSource> source);
 
   /// Requests a load; it happens at the end of the current frame. A later request in the same
-  /// frame replaces an earlier one.
+  /// frame replaces an earlier one. The name comes from the game (content, the settings store):
+  /// "house.json" means the scene "house"; a file path is refused with an error.
   void loadScene(const std::string& name);
   void loadScene(int buildIndex);
   /// Loads at once (outside a frame: start-up, tests). Returns false and fills `error` when the

@@ -87,6 +87,12 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
       std::cerr << "halvik: --play needs the game's menu, which this program does not have\n";
       return 2;
     }
+    // A level that does not exist is refused before the menu stores it as the next start.
+    const bool isFile = o.play.size() > 5 && o.play.compare(o.play.size() - 5, 5, ".json") == 0;
+    if (isFile || !world.scenes().knows(o.play)) {
+      Log::error("--play " + Log::quoted(o.play) + ": no level of that name in the build list or the scenes folder");
+      return 1;
+    }
     hooks.beginPlay(world, o.play);
   }
   if (!script.events.empty()) world.system<InputScriptPlayer>().setEvents(std::move(script.events));
