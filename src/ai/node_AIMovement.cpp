@@ -198,7 +198,9 @@ void node_AIMovement::searchWanderSpot() {
     if (agent) agent->calculatePath(point, path);
     if (!agent || path.status != engine::NavPathStatus::Complete) {
       wanderSpotFound = false;
-      engine::Log::info("partial or invalid path. fix navmesh");
+      // The object's name comes ahead of the line; the note says where the path was asked for.
+      engine::Log::write(engine::LogLevel::Info, "partial or invalid path. fix navmesh",
+                         "from " + engine::positionText(transform().position()) + " to " + engine::positionText(point));
       ++timeOutClock;
       continue;
     }

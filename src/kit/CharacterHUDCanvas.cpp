@@ -1,3 +1,3 @@
 #include "kit/CharacterHUDCanvas.h"
 
-HALVIK_COMPONENT(CharacterHUDCanvas) {}
+HALVIK_COMPONENT(CharacterHUDCanvas) { type.inherits<PanelsManager>(); }

@@ -1,8 +1,12 @@
 #pragma once
-// CharacterHUDCanvas: the kit's heads-up panel manager (opens and toggles named panels such as
-// "Inventory"). The registry keeps a place for it; its panels come with the heads-up display.
+// CharacterHUDCanvas: the kit's heads-up panel manager, reached through the registry (Hud). It
+// is a PanelsManager over the heads-up pages; the touch controller's "Inventory" button toggles
+// the page named "Inventory" through it.
 //
-// Engine moments: none. Messages: none. Routines: none.
-#include "platform/core/Component.h"
+// Engine moments: awake (collects its pages). Messages: none. Routines: none.
+#include "kit/PanelsManager.h"
 
-class CharacterHUDCanvas : public engine::Component {};
+class CharacterHUDCanvas : public PanelsManager {
+ public:
+  static constexpr const char* kInventoryPanel = "Inventory";
+};

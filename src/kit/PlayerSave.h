@@ -11,6 +11,8 @@
 //   "<save key>.hp"        (int)    hit points of the saved character; its presence marks a save.
 //   "<save key>.position.x", ".position.y", ".position.z"
 //                          (float)  world position of the saved character, metres.
+//   "<save key>.inventory" (string) the character's inventory as item text (items/ItemText.h);
+//                                   written by the inventory whenever it changes.
 // The save key is built by the player manager: user ID, scene, character key and user name
 // joined by "_" (U1_house_Salary_Player).
 #include <string>
@@ -32,6 +34,12 @@ class PlayerSave : public engine::Component {
   void SavePlayer(CharacterSystem& character);
   /// Forgets the character's saved state.
   void DeleteSave(CharacterSystem& character);
+  /// Writes the character's inventory (not for a dead character). The inventory calls it
+  /// whenever it changed.
+  void SaveInventory(CharacterSystem& character);
+  /// Puts the inventory saved under saveKey into the character's inventory. A damaged record
+  /// is left out with one warning: the character starts with an empty inventory.
+  void RestoreInventory(CharacterSystem& character, const std::string& saveKey);
   /// The stored user ID, made and stored first if there is none yet.
   std::string UserID();
   /// The key a character is saved under: user ID, scene, character key and user name joined by

@@ -76,19 +76,24 @@ std::string shown(const std::string& name) {
 void SceneManager::loadScene(const std::string& name) {
   // Names from content and the settings store (a NextScene field, a stored "StartScene")
   // resolve inside the scenes folder: "house.json" is the scene "house". Only the command line
-  // may name a scene file elsewhere (loadSceneNow at start-up).
+  // may name a scene file elsewhere (loadSceneNow at start-up, or a file it allowed).
   std::string resolved = name;
   constexpr std::string_view kJson = ".json";
-  if (name.size() >= kJson.size() && name.compare(name.size() - kJson.size(), kJson.size(), kJson) == 0) {
+  if (name.size() >= kJson.size() && name.compare(name.size() - kJson.size(), kJson.size(), kJson) == 0 &&
+      std::find(allowedFiles_.begin(), allowedFiles_.end(), name) == allowedFiles_.end()) {
     resolved = name.substr(0, name.size() - kJson.size());
     if (resolved.empty() || resolved.find_first_of("/\\") != std::string::npos || resolved == "." || resolved == "..") {
-      Log::error("Scene '" + shown(name) + "' couldn't be loaded because a scene is named by the game, not by a file path");
+      const std::string err = "Scene '" + shown(name) + "' couldn't be loaded because a scene is named by the game, not by a file path";
+      Log::error(err);
+      failed_.push_back({name, err});
       return;
     }
   }
   if (!knows(resolved)) {
-    Log::error("Scene '" + shown(name) +
-               "' couldn't be loaded because it is not in the build list and no scene file has that name");
+    const std::string err = "Scene '" + shown(name) +
+                            "' couldn't be loaded because it is not in the build list and no scene file has that name";
+    Log::error(err);
+    failed_.push_back({name, err});
     return;
   }
   pending_ = resolved;
@@ -115,6 +120,7 @@ bool SceneManager::loadSceneNow(const std::string& name, std::string* error) {
   if (!prepared) {
     if (error) *error = err;
     Log::error(err);
+    failed_.push_back({name, err});
     return false;
   }
   loading_ = true;
@@ -123,6 +129,7 @@ bool SceneManager::loadSceneNow(const std::string& name, std::string* error) {
   prepared->build(world_);
   active_.name = src->sceneName(name);
   active_.buildIndex = buildIndexOf(active_.name);
+  active_.file = src->fileOf(name);
   world_.endBatch();
   world_.notifySceneLoaded();
   loading_ = false;

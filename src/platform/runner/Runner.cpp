@@ -66,7 +66,7 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   wo.seed = o.seed;
   wo.headless = true;
   World world(wo);
-  world.application().setStreamingAssetsPath(assets / "StreamingAssets");
+  world.application().setStreamingAssetsPath(assets / "streaming");
 
   if (hooks.loadContent) {
     std::vector<std::string> errors;
@@ -87,20 +87,35 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
       std::cerr << "halvik: --play needs the game's menu, which this program does not have\n";
       return 2;
     }
-    // A level that does not exist is refused before the menu stores it as the next start.
+    // A level that does not exist is refused before the menu stores it as the next start. A
+    // level file named here is the one path the game may then load.
     const bool isFile = o.play.size() > 5 && o.play.compare(o.play.size() - 5, 5, ".json") == 0;
-    if (isFile || !world.scenes().knows(o.play)) {
-      Log::error("--play " + Log::quoted(o.play) + ": no level of that name in the build list or the scenes folder");
+    std::error_code ec;
+    if (isFile ? !std::filesystem::is_regular_file(o.play, ec) : !world.scenes().knows(o.play)) {
+      Log::error("--play " + Log::quoted(o.play) + ": no level of that name in the build list, the scenes folder or as a file");
       return 1;
     }
+    if (isFile) world.scenes().allowSceneFile(o.play);
     hooks.beginPlay(world, o.play);
   }
   if (!script.events.empty()) world.system<InputScriptPlayer>().setEvents(std::move(script.events));
 
-  if (o.seconds)
-    world.run(*o.seconds, o.frameTime);
-  else
-    while (!world.isQuitting()) world.step(o.frameTime);
+  // The level of --play loads through the menu a few frames in; if it does not load, the
+  // loader's errors are in the log and the run is over with the content error code.
+  auto playLevelFailed = [&] {
+    if (o.play.empty()) return false;
+    for (const SceneLoadFailure& f : world.scenes().failedLoads())
+      if (f.name == o.play) return true;
+    return false;
+  };
+  const double end = o.seconds ? world.time().time + *o.seconds : 0;
+  while (!world.isQuitting() && (!o.seconds || world.time().time + 1e-5 < end)) {
+    world.step(o.frameTime);
+    if (playLevelFailed()) {
+      world.quitNow();
+      return 1;
+    }
+  }
   world.quitNow();
   return 0;
 }

@@ -184,7 +184,7 @@ TEST(Executable, ExitCodes) {
   EXPECT_EQ(runHalvik("--headless --seconds 1 --scene nowhere" + common), 1);
   // An unknown level fails, and nothing is stored for the menu to try again later.
   EXPECT_EQ(runHalvik("--headless --seconds 1 --play nowhere" + common), 1);
-  EXPECT_EQ(runHalvik("--headless --seconds 1 --play /etc/passwd.json" + common), 1);
+  EXPECT_EQ(runHalvik("--headless --seconds 1 --play " + (empty.path() / "none.json").string() + common), 1);
   EXPECT_FALSE(SettingsStore::open(data.path())->hasKey("StartScene"));
   EXPECT_EQ(runHalvik("--headless --seconds 1 --frame-time 1e-40" + common), 2);
   EXPECT_EQ(runHalvik("--headless --seconds 1 --data-dir ''" + common), 2);
