@@ -92,7 +92,10 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
     const bool isFile = o.play.size() > 5 && o.play.compare(o.play.size() - 5, 5, ".json") == 0;
     std::error_code ec;
     if (isFile ? !std::filesystem::is_regular_file(o.play, ec) : !world.scenes().knows(o.play)) {
-      Log::error("--play " + Log::quoted(o.play) + ": no level of that name in the build list, the scenes folder or as a file");
+      const std::string q = Log::quoted(o.play);
+      Log::error("Scene '" + q.substr(1, q.size() - 2) + "' couldn't be loaded because " +
+                 (isFile ? "no scene file has that path" : "it is not in the build list and no scene file has that name") +
+                 " (--play stores nothing)");
       return 1;
     }
     if (isFile) world.scenes().allowSceneFile(o.play);
