@@ -45,6 +45,8 @@ TEST(CommandLine, BadArgumentsGiveOneClearLine) {
       {{"--scene", "--headless"}, "halvik: option --scene needs a value"},
       {{"--frame-time", "0"}, "halvik: --frame-time needs seconds in (0, 1], not \"0\""},
       {{"--scene", "a", "--play", "b"}, "halvik: --scene and --play cannot be used together"},
+      {{"--trace-every", "0"}, "halvik: --trace-every needs seconds in (0, 3600], not \"0\""},
+      {{"--trace"}, "halvik: option --trace needs a value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -121,6 +123,7 @@ TEST(Executable, ExitCodes) {
   }
   EXPECT_EQ(runHalvik("--headless --seconds 1 --input " + (empty.path() / "bad.txt").string() + common), 2);
   EXPECT_EQ(runHalvik("--headless --seconds 1 --scene nowhere" + common), 1);
+  EXPECT_EQ(runHalvik("--headless --seconds 1 --trace /nonexistent-folder/t.jsonl" + common), 2);
 }
 
 }  // namespace
