@@ -67,7 +67,7 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   wo.seed = o.seed;
   wo.headless = true;
   World world(wo);
-  world.application().setStreamingAssetsPath(assets / "StreamingAssets");
+  world.application().setStreamingAssetsPath(assets / "streaming");
 
   // Diagnostics are on for every command-line run: events are counted for the summary, and
   // written to the trace when one was asked for. The trace opens before the first scene loads
