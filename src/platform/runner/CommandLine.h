@@ -26,6 +26,10 @@ struct CommandLine {
   double traceEvery = 0.1;          // --trace-every S: seconds of game time between samples
 };
 
+/// Bounds of --frame-time: below 0.1 ms a run of a few seconds would take billions of frames.
+inline constexpr float kMinFrameTime = 0.0001f;
+inline constexpr float kMaxFrameTime = 1.0f;
+
 struct CommandLineResult {
   CommandLine options;
   std::string error;  // empty on success
