@@ -73,7 +73,7 @@ void PlayerSave::InstantiateCharacter(CharacterSystem& character, const std::str
 }
 
 void PlayerSave::SavePlayer(CharacterSystem& character) {
-  if (!character.isAlive || character.HP <= 0) return;
+  if (!character.isAlive || character.HP <= 0 || character.gameObject().isDestroyPending()) return;
   const std::string key = keyOf(character);
   engine::SettingsStore& store = world().settings();
   const engine::Vector3 p = character.transform().position();
@@ -84,11 +84,15 @@ void PlayerSave::SavePlayer(CharacterSystem& character) {
 }
 
 void PlayerSave::DeleteSave(CharacterSystem& character) {
+  ForgetPosition(character);
+  world().settings().deleteKey(inventoryKey(keyOf(character)));
+}
+
+void PlayerSave::ForgetPosition(CharacterSystem& character) {
   const std::string key = keyOf(character);
   engine::SettingsStore& store = world().settings();
   store.deleteKey(hpKey(key));
   for (char axis : {'x', 'y', 'z'}) store.deleteKey(axisKey(key, axis));
-  store.deleteKey(inventoryKey(key));
 }
 
 void PlayerSave::SaveInventory(CharacterSystem& character) {
