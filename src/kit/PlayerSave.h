@@ -15,8 +15,19 @@
 //                                   written by the inventory whenever it changes.
 // The save key is built by the player manager: user ID, scene, character key and user name
 // joined by "_" (U1_house_Salary_Player).
+//
+// Saved characters (the character screen's list), one record per character:
+//   "kit_characters"                 (string) the keys of the saved characters in creation
+//                                    order, separated by ";"
+//   "kit_character_next"             (int)    the number the next new character's key gets
+//   "kit_character.<key>.name"       (string) the character's PlayerName (never empty)
+//   "kit_character.<key>.index"      (int)    the preset it was created from (0 or more)
+// A record whose name or preset is missing or out of range is damaged: it is skipped with one
+// warning naming it and left in the store untouched, so nothing is lost by reading it.
 #include <string>
+#include <vector>
 
+#include "kit/CharacterSaveData.h"
 #include "platform/core/Component.h"
 
 class CharacterSystem;
@@ -51,8 +62,22 @@ class PlayerSave : public engine::Component {
   static std::string SaveKey(const std::string& userID, const std::string& scene, const std::string& characterKey,
                              const std::string& userName);
 
+  static constexpr const char* kCharactersKey = "kit_characters";
+  static constexpr const char* kNextCharacterKey = "kit_character_next";
+  /// Every readable saved character, in creation order; damaged records are skipped (one
+  /// warning each).
+  std::vector<CharacterSaveData> LoadAllCharacters();
+  /// Saves a new character under a fresh key and answers its record; an empty name or a
+  /// negative preset makes nothing and answers a record with an empty key.
+  CharacterSaveData CreateCharacter(const std::string& playerName, int characterIndex);
+  /// Deletes the saved character with that key (its record and its place in the list).
+  void RemoveCharacter(const std::string& characterKey);
+
   void start() override;
 
  private:
   std::string keyOf(const CharacterSystem& character) const;
+  std::vector<std::string> characterKeys() const;
+  void storeCharacterKeys(const std::vector<std::string>& keys);
+  std::vector<std::string> warnedDamaged_;  // records already reported by this save
 };

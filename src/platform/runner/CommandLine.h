@@ -24,6 +24,10 @@ struct CommandLine {
   float frameTime = 1.0f / 60.0f;   // --frame-time S: headless frame length
 };
 
+/// Bounds of --frame-time: below 0.1 ms a run of a few seconds would take billions of frames.
+inline constexpr float kMinFrameTime = 0.0001f;
+inline constexpr float kMaxFrameTime = 1.0f;
+
 struct CommandLineResult {
   CommandLine options;
   std::string error;  // empty on success
