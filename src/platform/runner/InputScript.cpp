@@ -61,10 +61,12 @@ InputScriptResult parseInputScript(const std::string& text, const std::string& f
     };
     if (action == "axis") {
       double v;
-      if (words.size() != 2 || !toNumber(words[1], v))
+      if (words.size() < 2 || !toNumber(words.back(), v))
         return fail("\"axis\" takes a name and a value, for example: 1.0 axis Horizontal 0.5");
       e.kind = InputEvent::Kind::Axis;
+      // Axis names may have spaces ("Mouse X"): every word before the value is the name.
       e.name = words[0];
+      for (size_t w = 1; w + 1 < words.size(); ++w) e.name += " " + words[w];
       e.value = static_cast<float>(v);
     } else if (action == "hold" || action == "release" || action == "press") {
       if (!needKey()) return fail("\"" + action + "\" takes one key name (A, Space, Escape, Alpha1, ...)");

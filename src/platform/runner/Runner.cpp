@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/core/World.h"
 #include "platform/runner/InputScript.h"
 #include "platform/services/Application.h"
@@ -58,15 +59,39 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
     }
   }
 
-  const bool headless = o.headless || !displayAvailable();
-  if (!headless) Log::info("This build has no desktop window yet: running headless");
+  // Without a display the game runs headless, unless an option needs the window.
+  const bool needsWindow = !o.screenshot.empty() || !o.recordFile.empty();
+  const bool headless = o.headless || (!displayAvailable() && !needsWindow);
+  std::unique_ptr<DesktopBackend> window;
+  if (!headless) {
+    DesktopOptions d;
+    d.width = o.windowWidth;
+    d.height = o.windowHeight;
+    d.screenshotPath = o.screenshot.string();
+    d.debugOverlay = o.debugOverlay;
+    d.recordPath = o.recordFile.string();
+    if (!o.recordFile.empty() || o.frameTimeGiven) d.fixedFrameTime = o.frameTime;
+    d.pointerLocked = hooks.pointerLocked;
+    std::string why = displayAvailable() ? "" : "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    if (why.empty()) window = DesktopBackend::create(d, why);
+    if (!window) {
+      std::cerr << "halvik: cannot open the game window: " << why << "; run with --headless to play without one\n";
+      return 1;
+    }
+  }
 
   WorldOptions wo;
   wo.dataDir = o.dataDir.empty() ? SettingsStore::defaultDataDir() : o.dataDir;
   wo.seed = o.seed;
-  wo.headless = true;
+  wo.headless = headless;
   World world(wo);
   world.application().setStreamingAssetsPath(assets / "StreamingAssets");
+  DesktopBackend* desktop = window.get();
+  if (window) {
+    world.setBackend(std::move(window));
+    desktop->attach(world);
+  }
+  if (hooks.prepareWorld) hooks.prepareWorld(world);
 
   if (hooks.loadContent) {
     std::vector<std::string> errors;
@@ -91,11 +116,23 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   }
   if (!script.events.empty()) world.system<InputScriptPlayer>().setEvents(std::move(script.events));
 
-  if (o.seconds)
+  if (desktop) {
+    const double end = o.seconds ? world.time().time + *o.seconds : 0;
+    while (!world.isQuitting() && (!o.seconds || world.time().time + 1e-9 < end)) world.step(desktop->frameDelta());
+  } else if (o.seconds) {
     world.run(*o.seconds, o.frameTime);
-  else
+  } else {
     while (!world.isQuitting()) world.step(o.frameTime);
+  }
   world.quitNow();
+  if (desktop) {
+    desktop->finishRecording();
+    std::string err;
+    if (!o.screenshot.empty() && !desktop->writeScreenshot(err)) {
+      Log::error(err);
+      return 1;
+    }
+  }
   return 0;
 }
 
