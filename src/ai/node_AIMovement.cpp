@@ -96,6 +96,8 @@ void node_AIMovement::start() {
   }
 
   if (useNodeWander) {
+    // A copy of a running agent carries the original's list; it builds its own afresh.
+    myNodes.clear();
     if (nManager) {
       for (auto& n : nManager->nodes) {
         if (!n) continue;
@@ -198,7 +200,9 @@ void node_AIMovement::searchWanderSpot() {
     if (agent) agent->calculatePath(point, path);
     if (!agent || path.status != engine::NavPathStatus::Complete) {
       wanderSpotFound = false;
-      engine::Log::info("partial or invalid path. fix navmesh");
+      // The object's name comes ahead of the line; the note says where the path was asked for.
+      engine::Log::write(engine::LogLevel::Info, "partial or invalid path. fix navmesh",
+                         "from " + engine::positionText(transform().position()) + " to " + engine::positionText(point));
       ++timeOutClock;
       continue;
     }
@@ -231,7 +235,31 @@ void node_AIMovement::setKinematic(bool newValue) {
 
 // ---- the decision loop ----------------------------------------------------------------------
 
+void node_AIMovement::keepTarget() {
+  // A player removed this frame (caught) is gone from now on, not from the end of the frame.
+  if (target && target->isDestroyPending()) target = nullptr;
+  if (target) {
+    nextTargetSearch_ = 0;  // the first frame without it searches at once
+    return;
+  }
+  const double t = world().time().time;
+  if (t >= nextTargetSearch_) {
+    nextTargetSearch_ = t + kTargetSearchInterval;
+    if (GameObject* p = world().findWithTagFirst("Player")) target = p;
+  }
+  // The player went away in the middle of a chase (caught, removed): nothing is left to chase
+  // or search for, so the chase ends now instead of after a search of an empty house.
+  if (!target && chase && !campLastKnownSpot) {
+    stopRoutine(trailCheck);
+    lostTrailCheck = false;
+    canSeePlayer = false;
+    stopRoutine(playerGone);
+    playerGone = startRoutine(playerEscaped());
+  }
+}
+
 void node_AIMovement::update() {
+  keepTarget();
   const Vector3 pos = transform().position();
   // Distance and the reaction time it implies.
   if (target) distance = Vector3::distance(pos, target->transform().position());
@@ -353,7 +381,10 @@ void node_AIMovement::update() {
   if (adjustRotation) {
     Vector3 dir = Vector3::rotateTowards(transform().forward(), rotationTarget, step, 0.0f);
     transform().setRotation(Quaternion::lookRotation(dir));
-    if (guardSpot && transform().rotation() == guardSpot->transform().rotation()) adjustRotation = false;
+    // A rotation and its negative are the same turn: compare the dot product's size, or a guard
+    // whose facing lands on the negative (270 degrees, for one) turns for ever.
+    if (guardSpot && std::fabs(Quaternion::dot(transform().rotation(), guardSpot->transform().rotation())) > 0.999999f)
+      adjustRotation = false;
   }
 
   // The turn step of the next frame.

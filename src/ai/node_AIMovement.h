@@ -11,6 +11,11 @@
 // Engine moments: wake (drops routine handles copied from a running original), start (start-up
 // and mode selection), update (the decision loop), fixedUpdate (noise reset) and onTriggerStay
 // (noise check).
+//
+// The player is the object tagged "Player". It is looked up at start and, while it is absent
+// (caught and not yet respawned, or spawned after the neighbours started, as in a level played
+// by path), again every kTargetSearchInterval seconds. A chase whose player disappears (the
+// catch) ends at once: the agent camps where it stands, then resumes its patrol.
 // Messages answered: "wakeUp" (no argument, or any argument, which is ignored).
 // Messages sent: "wakeUp" to agents tagged "Enemy" within 7 m (and their ancestors).
 // Routines: detectPlayer (handle locatePlayer), lostTrailTimeOut (trailCheck), playerEscaped
@@ -116,6 +121,11 @@ class node_AIMovement : public engine::Component {
   engine::RoutineHandle locatePlayer;
   bool signal = false;  // a "bang" object was inside the trigger volume this physics step
 
+  /// Seconds between two searches for the player while it is absent. Shorter than the shortest
+  /// reaction wait (0.5 s), so a late find never delays a sighting more than reacting does,
+  /// and one tag search per agent per half second costs nothing next to the vision rays.
+  static constexpr float kTargetSearchInterval = 0.5f;
+
   // ---- engine moments ----
   void awake() override;
   void start() override;
@@ -153,6 +163,7 @@ class node_AIMovement : public engine::Component {
   void ApplyExtraTurnRotation();
 
   // shared steps
+  void keepTarget();
   void searchWanderSpot();
   void becomeGuardHere();
   engine::GameObject* randomNode() const;
@@ -164,6 +175,8 @@ class node_AIMovement : public engine::Component {
   float now() const;
   int playerLayer() const;
   void debugLine(engine::Vector3 to, const engine::Color& c);
+
+  double nextTargetSearch_ = 0;  // game time of the next search for an absent player
 };
 
 HALVIK_ENUM(node_AIMovement::AIType, {{"wander", node_AIMovement::AIType::wander},

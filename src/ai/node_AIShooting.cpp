@@ -23,6 +23,12 @@ void node_AIShooting::awake() {
 }
 
 void node_AIShooting::update() {
+  if (player) {
+    nextPlayerSearch_ = 0;
+  } else if (world().time().time >= nextPlayerSearch_) {
+    nextPlayerSearch_ = world().time().time + node_AIMovement::kTargetSearchInterval;
+    if (engine::GameObject* p = world().findWithTagFirst("Player")) player = p;
+  }
   if (!aiM) return;
   if (!attacking && aiM->attackOk) {
     invokeRepeating("Shoot", fireRate, fireRate);

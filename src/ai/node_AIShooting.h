@@ -5,7 +5,8 @@
 //
 // Engine moments: wake (finds the player by tag "Player", the brain and the controller; hides
 // the beam), update (starts and stops the firing rhythm, keeps the beam's ends on the agent's
-// beam object and the player).
+// beam object and the player). A player absent at wake (the level's character spawns later) or
+// since caught is looked for again every node_AIMovement::kTargetSearchInterval seconds.
 // Messages sent: "Damage" (float baseDamage) to the collider hit and its ancestors, no receiver
 // required.
 // Routines: "laserKill" (float seconds, started by name). Repeating invocation: "Shoot".
@@ -35,4 +36,7 @@ class node_AIShooting : public engine::Component {
   void Shoot();
   void ShotEffects();
   engine::Routine laserKill(float chillTime);
+
+ private:
+  double nextPlayerSearch_ = 0;  // game time of the next search for an absent player
 };

@@ -1,3 +1,12 @@
 #include "kit/CharacterHUDCanvas.h"
 
-HALVIK_COMPONENT(CharacterHUDCanvas) {}
+#include "kit/GUIPlayerItemLoader.h"
+
+void CharacterHUDCanvas::panelsChanged() {
+  if (CharacterInventory* inventory = GUIPlayerItemLoader::localInventory())
+    inventory->Toggle = isOpen(kInventoryPanel);
+}
+
+void CharacterHUDCanvas::update() { panelsChanged(); }
+
+HALVIK_COMPONENT(CharacterHUDCanvas) { type.inherits<PanelsManager>(); }

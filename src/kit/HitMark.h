@@ -1,7 +1,8 @@
 #pragma once
 // HitMark: the hit receiver placed on hurtable objects or their body parts. It turns an "OnHit"
 // (an explosion's DamagePackage) into a hit on its damage manager, scaled by how much this part
-// counts (a head can take more than an arm).
+// counts (a head can take more than an arm). When the local player dealt the hit, the crosshair
+// of the local character's first-person equipment shows its hit marker.
 //
 // Engine moments: start (finds the damage manager on its object or above when none is set).
 // Messages: answers "OnHit" (DamagePackage).

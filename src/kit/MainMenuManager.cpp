@@ -1,7 +1,12 @@
 #include "kit/MainMenuManager.h"
 
+#include <algorithm>
+
+#include "game/GameClient.h"
 #include "game/GameManager.h"
+#include "game/GameServer.h"
 #include "game/Halvik.h"
+#include "kit/CharacterCreatorCanvas.h"
 #include "kit/CharacterManager.h"
 #include "platform/core/World.h"
 #include "platform/services/Application.h"
@@ -19,6 +24,23 @@ constexpr float kButtonStep = 60;     // pixels from one button's top to the nex
 void MainMenuManager::start() {
   const std::string stored = world().settings().getString("StartScene");
   if (!stored.empty()) SceneStart = stored;
+  showPanelObjects();
+}
+
+void MainMenuManager::update() {
+  engine::GameObject* preloader = Preloader.get();
+  if (!preloader) return;
+  const GameClient* client = Halvik::gameClient.get();
+  const bool connecting = client && client->isConnecting;
+  if (preloader->activeSelf() != connecting) preloader->setActive(connecting);
+}
+
+void MainMenuManager::showPanelObjects() {
+  // Hide first, then show, so a panel listed twice or sharing an object with another ends up shown.
+  for (const MenuPanel& panel : Panels)
+    if (engine::GameObject* o = panel.Panel.get(); o && panel.Name != openPanel && o->activeSelf()) o->setActive(false);
+  for (const MenuPanel& panel : Panels)
+    if (engine::GameObject* o = panel.Panel.get(); o && panel.Name == openPanel && !o->activeSelf()) o->setActive(true);
 }
 
 void MainMenuManager::SinglePlayer() {
@@ -34,6 +56,7 @@ void MainMenuManager::SinglePlayer() {
 void MainMenuManager::SelectCharacter(int index) {
   CharacterManager* characters = Halvik::characterManager.get();
   if (!characters || index < 0 || index >= static_cast<int>(characters->CharacterPresets.size())) return;
+  savedCharacter = {};
   selectedCharacter = index;
   characters->SetCharacter(index);
   if (GameManager* gm = Halvik::gameManager.get())
@@ -43,8 +66,16 @@ void MainMenuManager::SelectCharacter(int index) {
 void MainMenuManager::EnterWorld() {
   GameManager* gm = Halvik::gameManager.get();
   if (!gm) return;
-  gm->UserName = userName.empty() ? DefaultUserName : userName;
-  SelectCharacter(selectedCharacter);
+  if (!savedCharacter.CharacterKey.empty()) {
+    // A saved character plays under its own name and key, so it finds its own save.
+    if (CharacterManager* characters = Halvik::characterManager.get())
+      characters->SetCharacter(savedCharacter.CharacterIndex);
+    gm->UserName = savedCharacter.PlayerName;
+    gm->CharacterKey = savedCharacter.CharacterKey;
+  } else {
+    gm->UserName = userName.empty() ? DefaultUserName : userName;
+    SelectCharacter(selectedCharacter);
+  }
   gm->StartGame(SceneStart);
   OpenPanelByName(kConnectingPanel);
 }
@@ -58,6 +89,7 @@ void MainMenuManager::OpenPanelByName(const std::string& name) {
   if (name == openPanel) return;
   previousPanel = openPanel;
   openPanel = name;
+  showPanelObjects();
 }
 
 void MainMenuManager::OpenPreviousPanel() {
@@ -66,7 +98,28 @@ void MainMenuManager::OpenPreviousPanel() {
   const std::string back = previousPanel;
   previousPanel = kMainPanel;
   openPanel = back;
+  showPanelObjects();
 }
+
+void MainMenuManager::NetworkGame() { OpenPanelByName(kNetworkPanel); }
+
+void MainMenuManager::HostGame() {
+  if (GameManager* gm = Halvik::gameManager.get()) gm->CreateGame(SceneStart, true);
+}
+
+void MainMenuManager::StartNetworkGame() {
+  HostGame();
+  OpenPanelByName(kLoadCharacterPanel);
+}
+
+void MainMenuManager::ConnectByAddress() { OpenPanelByName(kLoadCharacterPanel); }
+
+void MainMenuManager::UseMasterServer(bool use) {
+  useMasterServer = use;
+  if (GameServer* server = Halvik::gameServer.get()) server->LanOnly = !use;
+}
+
+void MainMenuManager::UseSavedCharacter(const CharacterSaveData& character) { savedCharacter = character; }
 
 void MainMenuManager::QuitGame() { world().application().quit(); }
 
@@ -80,7 +133,15 @@ void MainMenuManager::drawMain(float cx, float cy) {
   engine::Gui& gui = world().gui();
   if (gui.button(engine::Rect(cx - kButtonWidth / 2, cy - 60, kButtonWidth, kButtonHeight), "Single Player"))
     SinglePlayer();
-  if (gui.button(engine::Rect(cx - kButtonWidth / 2, cy, kButtonWidth, kButtonHeight), "Quit")) QuitGame();
+  if (gui.button(engine::Rect(cx - kButtonWidth / 2, cy, kButtonWidth, kButtonHeight), "Network Game")) NetworkGame();
+  float y = cy + kButtonStep;
+  const bool hasSettings = std::any_of(Panels.begin(), Panels.end(), [](const MenuPanel& p) { return p.Name == kSettingsPanel; });
+  if (hasSettings) {
+    if (gui.button(engine::Rect(cx - kButtonWidth / 2, y, kButtonWidth, kButtonHeight), "Settings"))
+      OpenPanelByName(kSettingsPanel);
+    y += kButtonStep;
+  }
+  if (gui.button(engine::Rect(cx - kButtonWidth / 2, y, kButtonWidth, kButtonHeight), "Quit")) QuitGame();
 }
 
 void MainMenuManager::drawLoadCharacter(float cx, float cy) {
@@ -99,6 +160,55 @@ void MainMenuManager::drawLoadCharacter(float cx, float cy) {
   }
   if (gui.button(engine::Rect(x, y, kButtonWidth, kButtonHeight), "Enter World")) EnterWorld();
   if (gui.button(engine::Rect(x, y + kButtonStep, kButtonWidth, kButtonHeight), "Back")) OpenPreviousPanel();
+  if (CharacterScreen && gui.button(engine::Rect(x, y + 2 * kButtonStep, kButtonWidth, kButtonHeight), "New Character"))
+    OpenPanelByName(kNewCharacterPanel);
+}
+
+void MainMenuManager::drawNewCharacter(float cx, float cy) {
+  engine::Gui& gui = world().gui();
+  const float x = cx - kButtonWidth / 2;
+  // Below the preset cards, which sit in the upper half of the screen.
+  gui.label(engine::Rect(x, cy + 60, kButtonWidth, 30), "Name");
+  userName = gui.textField(engine::Rect(x, cy + 90, kButtonWidth, 40), userName, 24);
+  if (gui.button(engine::Rect(x, cy + 140, kButtonWidth, kButtonHeight), "Create")) {
+    engine::GameObject* screen = CharacterScreen.get();
+    if (CharacterCreatorCanvas* canvas = screen ? screen->getComponent<CharacterCreatorCanvas>() : nullptr)
+      canvas->CreateCharacter(userName.empty() ? DefaultUserName : userName);
+  }
+  if (gui.button(engine::Rect(x, cy + 140 + kButtonStep, kButtonWidth, kButtonHeight), "Back")) OpenPreviousPanel();
+}
+
+void MainMenuManager::drawEnterWorld(float cx, float cy) {
+  engine::Gui& gui = world().gui();
+  const float x = cx - kButtonWidth / 2;
+  std::string who = savedCharacter.PlayerName;
+  if (CharacterManager* characters = Halvik::characterManager.get()) {
+    const int i = savedCharacter.CharacterIndex;
+    if (i >= 0 && i < static_cast<int>(characters->CharacterPresets.size()))
+      who += " - " + CharacterManager::PresetKey(characters->CharacterPresets[static_cast<size_t>(i)]);
+  }
+  gui.label(engine::Rect(x, cy - 70, kButtonWidth, 30), who);
+  if (gui.button(engine::Rect(x, cy - 30, kButtonWidth, kButtonHeight), "Enter World")) EnterWorld();
+  if (gui.button(engine::Rect(x, cy - 30 + kButtonStep, kButtonWidth, kButtonHeight), "Back")) OpenPreviousPanel();
+}
+
+void MainMenuManager::drawNetwork(float cx, float cy) {
+  engine::Gui& gui = world().gui();
+  const float x = cx - kButtonWidth / 2;
+  float y = cy - 160;
+  const bool use = gui.toggle(engine::Rect(x, y, kButtonWidth, kButtonHeight), useMasterServer, "Master server");
+  if (use != useMasterServer) UseMasterServer(use);
+  y += kButtonStep;
+  if (gui.button(engine::Rect(x, y, kButtonWidth, kButtonHeight), "Host")) HostGame();
+  y += kButtonStep;
+  if (gui.button(engine::Rect(x, y, kButtonWidth, kButtonHeight), "Network Game")) StartNetworkGame();
+  y += kButtonStep;
+  if (gui.button(engine::Rect(x, y, kButtonWidth, kButtonHeight), "Join"))
+    if (GameClient* client = Halvik::gameClient.get()) client->AttemptConnectToServer();
+  y += kButtonStep;
+  if (gui.button(engine::Rect(x, y, kButtonWidth, kButtonHeight), "Connect")) ConnectByAddress();
+  y += kButtonStep;
+  if (gui.button(engine::Rect(x, y, kButtonWidth, kButtonHeight), "Back")) OpenPreviousPanel();
 }
 
 void MainMenuManager::onGUI() {
@@ -112,6 +222,12 @@ void MainMenuManager::onGUI() {
     drawMain(cx, cy);
   else if (openPanel == kLoadCharacterPanel)
     drawLoadCharacter(cx, cy);
+  else if (openPanel == kNewCharacterPanel)
+    drawNewCharacter(cx, cy);
+  else if (openPanel == kEnterWorldPanel)
+    drawEnterWorld(cx, cy);
+  else if (openPanel == kNetworkPanel)
+    drawNetwork(cx, cy);
   else if (openPanel == kConnectingPanel)
     gui.label(engine::Rect(0, cy, w, 30), "Connecting...");
 }
@@ -120,6 +236,9 @@ HALVIK_COMPONENT(MainMenuManager) {
   type.field("SceneStart", &MainMenuManager::SceneStart);
   type.field("DefaultUserName", &MainMenuManager::DefaultUserName);
   type.field("LoadingObjects", &MainMenuManager::LoadingObjects);
+  type.field("Panels", &MainMenuManager::Panels);
+  type.field("Preloader", &MainMenuManager::Preloader);
+  type.field("CharacterScreen", &MainMenuManager::CharacterScreen);
   type.op("SinglePlayer", &MainMenuManager::SinglePlayer);
   type.op("SelectCharacter", &MainMenuManager::SelectCharacter);
   type.op("EnterWorld", &MainMenuManager::EnterWorld);
@@ -127,4 +246,9 @@ HALVIK_COMPONENT(MainMenuManager) {
   type.op("OpenPanelByName", &MainMenuManager::OpenPanelByName);
   type.op("OpenPreviousPanel", &MainMenuManager::OpenPreviousPanel);
   type.op("QuitGame", &MainMenuManager::QuitGame);
+  type.op("NetworkGame", &MainMenuManager::NetworkGame);
+  type.op("HostGame", &MainMenuManager::HostGame);
+  type.op("StartNetworkGame", &MainMenuManager::StartNetworkGame);
+  type.op("ConnectByAddress", &MainMenuManager::ConnectByAddress);
+  type.op("UseMasterServer", &MainMenuManager::UseMasterServer);
 }

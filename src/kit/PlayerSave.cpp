@@ -5,6 +5,7 @@
 
 #include "game/GameManager.h"
 #include "game/Halvik.h"
+#include "kit/CharacterInventory.h"
 #include "kit/CharacterSystem.h"
 #include "platform/core/World.h"
 #include "platform/services/Log.h"
@@ -23,6 +24,7 @@ std::string makeUserId() {
 }
 
 std::string hpKey(const std::string& key) { return key + ".hp"; }
+std::string inventoryKey(const std::string& key) { return key + ".inventory"; }
 std::string axisKey(const std::string& key, char axis) { return key + ".position." + axis; }
 
 }  // namespace
@@ -66,11 +68,12 @@ void PlayerSave::InstantiateCharacter(CharacterSystem& character, const std::str
     }
     engine::Log::info("Restore character : " + saveKey);
   }
+  RestoreInventory(character, saveKey);
   character.InitializeData();
 }
 
 void PlayerSave::SavePlayer(CharacterSystem& character) {
-  if (!character.isAlive || character.HP <= 0) return;
+  if (!character.isAlive || character.HP <= 0 || character.gameObject().isDestroyPending()) return;
   const std::string key = keyOf(character);
   engine::SettingsStore& store = world().settings();
   const engine::Vector3 p = character.transform().position();
@@ -81,10 +84,32 @@ void PlayerSave::SavePlayer(CharacterSystem& character) {
 }
 
 void PlayerSave::DeleteSave(CharacterSystem& character) {
+  ForgetPosition(character);
+  world().settings().deleteKey(inventoryKey(keyOf(character)));
+}
+
+void PlayerSave::ForgetPosition(CharacterSystem& character) {
   const std::string key = keyOf(character);
   engine::SettingsStore& store = world().settings();
   store.deleteKey(hpKey(key));
   for (char axis : {'x', 'y', 'z'}) store.deleteKey(axisKey(key, axis));
+}
+
+void PlayerSave::SaveInventory(CharacterSystem& character) {
+  CharacterInventory* inventory = character.inventory.get();
+  if (!inventory || !character.isAlive || character.HP <= 0) return;
+  world().settings().setString(inventoryKey(keyOf(character)), inventory->GetItemDataText());
+}
+
+void PlayerSave::RestoreInventory(CharacterSystem& character, const std::string& saveKey) {
+  CharacterInventory* inventory = character.inventory.get();
+  const engine::SettingsStore& store = world().settings();
+  if (!inventory || !store.hasKey(inventoryKey(saveKey))) return;
+  inventory->restored = true;
+  std::string why;
+  if (!inventory->SetItemDataText(store.getString(inventoryKey(saveKey)), why))
+    engine::Log::warning("Inventory of " + saveKey + " is damaged (" + why +
+                         "); the character starts with an empty inventory");
 }
 
 HALVIK_COMPONENT(PlayerSave) {}

@@ -77,6 +77,7 @@ bool Component::callOperation(std::string_view op, const Value& arg) {
   const OpInfo* info = type_->findOp(op);
   if (!info) return false;
   std::string err;
+  LogSpeaker who(owner_->name());
   if (!info->call(*this, arg, err)) {
     Log::error(err);
     return false;

@@ -85,6 +85,7 @@ bool GameObject::deliver(std::string_view name, const Value& arg) {
     if (!op) continue;
     answered = true;
     std::string err;
+    LogSpeaker who(name_);
     if (!op->call(c, arg, err)) Log::error(err + " (message sent to \"" + name_ + "\")");
   }
   return answered;

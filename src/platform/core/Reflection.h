@@ -9,7 +9,7 @@
 //     type.routine("TimeClose", &Door::TimeClose);
 //   }
 //
-// Field types: bool, int, float, std::string, Vector2, Vector3, Quaternion, Color, Rect,
+// Field types: bool, int, uint8_t (0..255), float, std::string, Vector2, Vector3, Quaternion, Color, Rect,
 // LayerMask, enums declared with HALVIK_ENUM, option groups declared with HALVIK_STRUCT,
 // std::vector of any of these, Ref<GameObject> (an object of the scene or a template) and
 // Ref<SomeComponent>, plus asset types that specialise FieldTraits (see platform/render).
@@ -39,7 +39,8 @@ class TypeInfo;
 
 enum class FieldKind {
   Bool, Int, Float, String, Vector2, Vector3, Quaternion, Color, Rect, LayerMask,
-  Enum, Struct, List, ObjectRef, ComponentRef, Custom
+  Enum, Struct, List, ObjectRef, ComponentRef, Custom,
+  Byte  // uint8_t: an integer 0..255
 };
 
 struct FieldInfo;
@@ -66,6 +67,9 @@ struct TypeDesc {
   // Custom (assets): parse a string written in a scene file. `error` says why it failed.
   std::function<bool(void* field, const std::string& text, std::string& error)> parseText;
   std::string customKind;  // "AudioClip", "Texture", "Mesh", ...
+  // Custom (assets): store an asset that is already in memory (an asset bundle's mesh, say);
+  // `asset` must be of the field's customKind. Null for custom types that are not assets.
+  std::function<void(void* field, std::shared_ptr<const void> asset)> assignAsset;
 };
 
 /// One editable field of a component or option group.
@@ -129,6 +133,7 @@ class StructBuilder {
   };
 HALVIK_BASIC_FIELD(bool, Bool, "bool")
 HALVIK_BASIC_FIELD(int, Int, "int")
+HALVIK_BASIC_FIELD(uint8_t, Byte, "byte")
 HALVIK_BASIC_FIELD(float, Float, "float")
 HALVIK_BASIC_FIELD(std::string, String, "string")
 HALVIK_BASIC_FIELD(Vector2, Vector2, "Vector2")

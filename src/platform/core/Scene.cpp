@@ -65,8 +65,10 @@ bool SceneManager::knows(const std::string& name) const { return sourceFor(name)
 
 void SceneManager::loadScene(const std::string& name) {
   if (!knows(name)) {
-    Log::error("Scene '" + name +
-               "' couldn't be loaded because it is not in the build list and no scene file has that name");
+    const std::string err = "Scene '" + name +
+                            "' couldn't be loaded because it is not in the build list and no scene file has that name";
+    Log::error(err);
+    failed_.push_back({name, err});
     return;
   }
   pending_ = name;
@@ -93,6 +95,7 @@ bool SceneManager::loadSceneNow(const std::string& name, std::string* error) {
   if (!prepared) {
     if (error) *error = err;
     Log::error(err);
+    failed_.push_back({name, err});
     return false;
   }
   loading_ = true;
@@ -101,6 +104,7 @@ bool SceneManager::loadSceneNow(const std::string& name, std::string* error) {
   prepared->build(world_);
   active_.name = src->sceneName(name);
   active_.buildIndex = buildIndexOf(active_.name);
+  active_.file = src->fileOf(name);
   world_.endBatch();
   world_.notifySceneLoaded();
   loading_ = false;

@@ -28,11 +28,20 @@ class SceneSource {
   virtual std::unique_ptr<PreparedScene> prepare(const std::string& name, std::string& error) = 0;
   /// The scene's display name once loaded (a file path gives its stem).
   virtual std::string sceneName(const std::string& name) const { return name; }
+  /// The file the scene comes from, for messages about the level ("" for scenes made by code).
+  virtual std::string fileOf(const std::string& /*name*/) const { return {}; }
 };
 
 struct SceneInfo {
   std::string name;     // "" before the first load
   int buildIndex = -1;  // position in the build list, -1 when not in it
+  std::string file;     // the scene's file, "" for scenes made by code
+};
+
+/// A load that did not happen: the name asked for and the loader's one-line reason.
+struct SceneLoadFailure {
+  std::string name;
+  std::string error;
 };
 
 class SceneManager {
@@ -59,6 +68,9 @@ class SceneManager {
   bool hasPendingLoad() const { return !pending_.empty(); }
   bool isLoading() const { return loading_; }
   bool knows(const std::string& name) const;
+  /// Loads refused so far (unknown name, or a scene that does not prepare), oldest first; the
+  /// command line turns them into its exit code.
+  const std::vector<SceneLoadFailure>& failedLoads() const { return failed_; }
 
  private:
   friend class World;
@@ -71,6 +83,7 @@ class SceneManager {
   SceneInfo active_;
   std::string pending_;
   bool loading_ = false;
+  std::vector<SceneLoadFailure> failed_;
 };
 
 }  // namespace engine

@@ -65,7 +65,10 @@ void World::resumeTask(const std::shared_ptr<detail::RoutineTask>& t) {
   t->resumeAt = {};
   t->kind = WaitKind::None;
   t->running = true;
-  h.resume();
+  {
+    LogSpeaker who(t->owner->gameObject().name());
+    h.resume();
+  }
   t->running = false;
   if (t->top.done()) {
     t->finished = true;
@@ -165,6 +168,7 @@ World::World(WorldOptions options) : options_(std::move(options)), scenes_(*this
   app_ = std::make_unique<Application>();
   app_->setHeadless(options_.headless);
   backend_ = std::make_unique<HeadlessBackend>();
+  if (Log::claimClock(this)) Log::setGameTime(this, 0);
 }
 
 World::~World() {
@@ -179,6 +183,7 @@ World::~World() {
   systems_.clear();
   objects_.clear();
   settings_.reset();
+  Log::releaseClock(this);
 }
 
 void World::setBackend(std::unique_ptr<Backend> b) { backend_ = std::move(b); }
@@ -191,7 +196,10 @@ void World::quitNow() {
   for (auto* o : activeObjects())
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
-      if ((c.type_->hooks & kHookAppQuit) && c.awoken_) c.onApplicationQuit();
+      if ((c.type_->hooks & kHookAppQuit) && c.awoken_) {
+        LogSpeaker who(c.owner_->name());
+        c.onApplicationQuit();
+      }
     }
 }
 
@@ -254,6 +262,7 @@ void World::wakeObject(GameObject& o) {
 
 void World::wakeComponent(Component& c) {
   c.awoken_ = true;
+  LogSpeaker who(c.owner_->name());
   if (c.type_->hooks & kHookAwake) c.awake();
   if (c.enabled_ && c.owner_->activeInHierarchy_ && !c.destroyPending_) setActiveAndEnabled(c, true);
 }
@@ -262,6 +271,7 @@ void World::setActiveAndEnabled(Component& c, bool on) {
   if (c.activeAndEnabled_ == on) return;
   c.activeAndEnabled_ = on;
   c.ticking_ = on && c.started_;
+  LogSpeaker who(c.owner_->name());
   if (on) {
     if (!c.started_ && !c.startQueued_) {
       c.startQueued_ = true;
@@ -313,7 +323,10 @@ void World::runList(HookList l, F&& call) {
   const size_t n = list.size();  // components added during the pass wait for the next frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (c && c->ticking_) call(c);
+    if (c && c->ticking_) {
+      LogSpeaker who(c->owner_->name());
+      call(c);
+    }
   }
 }
 
@@ -326,6 +339,7 @@ void World::runStarts() {
       if (c->started_ || !c->activeAndEnabled_ || c->destroyPending_) continue;
       c->started_ = true;
       c->ticking_ = true;
+      LogSpeaker who(c->owner_->name());
       if (c->type_->hooks & kHookStart) c->start();
     }
   }
@@ -488,7 +502,10 @@ void World::destroyComponentNow(Component& c) {
   stopTasksOf(c);
   for (auto& i : invocations_)
     if (i.owner == &c) i.cancelled = true;
-  if (c.awoken_ && (c.type_->hooks & kHookOnDestroy)) c.onDestroy();
+  if (c.awoken_ && (c.type_->hooks & kHookOnDestroy)) {
+    LogSpeaker who(c.owner_->name());
+    c.onDestroy();
+  }
   for (auto& s : systems_) s->componentDestroyed(c);
   unregisterComponent(c);
   pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
@@ -572,7 +589,10 @@ void World::notifySceneLoaded() {
   for (GameObject* o : activeObjects())
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
-      if ((c.type_->hooks & kHookSceneLoaded) && c.activeAndEnabled_) c.onSceneLoaded();
+      if ((c.type_->hooks & kHookSceneLoaded) && c.activeAndEnabled_) {
+        LogSpeaker who(c.owner_->name());
+        c.onSceneLoaded();
+      }
     }
   for (auto& s : systems_) s->sceneLoaded();
 }
@@ -583,6 +603,7 @@ void World::step(float dt) {
   // 1. time
   ++time_.frameCount;
   time_.time += dt;
+  Log::setGameTime(this, time_.time);
   time_.deltaTime = dt;
 
   // 2. physics steps

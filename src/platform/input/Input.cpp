@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <utility>
 
 #include "platform/math/Mathf.h"
@@ -78,6 +79,26 @@ AxisMapping pointerAxis(std::string name, AxisSource source) {
   return m;
 }
 
+AxisMapping withPad(AxisMapping m, PadAxis pad, float perSecond = 0.0f) {
+  m.pad = pad;
+  m.padPerSecond = perSecond;
+  return m;
+}
+
+// Full tilt of a look stick, axis units per second (a mouse gives 0.1 per pixel).
+constexpr float kPadLookPerSecond = 90.0f;
+
+float deadZoned(float v) { return std::fabs(v) < kPadDeadZone ? 0.0f : v; }
+
+bool isTrigger(PadAxis a) { return a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger; }
+
+template <class Map>
+std::vector<std::string> keysOf(const Map& map) {
+  std::vector<std::string> out;
+  for (const auto& [name, value] : map) out.push_back(name);
+  return out;
+}
+
 }  // namespace
 
 std::string_view keyCodeName(KeyCode key) {
@@ -127,17 +148,25 @@ void LatchedButton::latch() {
 
 Input::Input() {
   using K = KeyCode;
-  defineAxis(keyAxis("Horizontal", {K::D, K::RightArrow}, {K::A, K::LeftArrow}));
-  defineAxis(keyAxis("Vertical", {K::W, K::UpArrow}, {K::S, K::DownArrow}));
+  using P = PadButton;
+  defineAxis(withPad(keyAxis("Horizontal", {K::D, K::RightArrow}, {K::A, K::LeftArrow}), PadAxis::LeftX));
+  defineAxis(withPad(keyAxis("Vertical", {K::W, K::UpArrow}, {K::S, K::DownArrow}), PadAxis::LeftY));
   defineAxis(pointerAxis("Mouse X", AxisSource::MouseX));
   defineAxis(pointerAxis("Mouse Y", AxisSource::MouseY));
+  defineAxis(withPad(pointerAxis("Mouse X touch", AxisSource::LockedMouseX), PadAxis::RightX, kPadLookPerSecond));
+  defineAxis(withPad(pointerAxis("Mouse Y touch", AxisSource::LockedMouseY), PadAxis::RightY, kPadLookPerSecond));
   defineAxis(pointerAxis("Mouse ScrollWheel", AxisSource::ScrollWheel));
   defineButton("Fire1", {K::LeftControl, K::Mouse0});
   defineButton("Fire2", {K::LeftAlt, K::Mouse1});
-  defineButton("Fire3", {K::E, K::Mouse2});
-  defineButton("Jump", {K::Space});
-  defineButton("Submit", {K::Return});
-  defineButton("Cancel", {K::Escape});
+  defineButton("Fire3", {K::E, K::F, K::Mouse2}, {P::West});
+  defineButton("Jump", {K::Space}, {P::South});
+  defineButton("Shoot", {K::Mouse0}, {P::RightTrigger, P::RightShoulder});
+  defineButton("Zoom", {K::Mouse1}, {P::LeftTrigger, P::LeftShoulder});
+  defineButton("Inventory", {K::I, K::Tab}, {P::North});
+  defineButton("Boost", {K::LeftShift}, {P::LeftStick});
+  defineButton("Reload", {K::R}, {P::East});
+  defineButton("Submit", {K::Return}, {P::Start});
+  defineButton("Cancel", {K::Escape}, {P::Back});
 }
 
 void Input::latch(float dt) {
@@ -151,6 +180,9 @@ void Input::latch(float dt) {
 
   mousePosition_ = pendingMousePosition_;
   mouseDelta_ = std::exchange(pendingMouseDelta_, Vector2{});
+  lockedDelta_ = std::exchange(pendingLockedDelta_, Vector2{});
+  for (std::size_t i = 0; i < kPadAxisCount; ++i) padAxes_[i] = pendingPadAxes_[i];
+  for (LatchedButton& b : padButtons_) b.latch();
   scrollDelta_ = std::exchange(pendingScroll_, 0.0f);
 
   for (auto& [name, value] : pendingAxisOverrides_) {
@@ -191,8 +223,18 @@ void Input::latchAxes(float dt) {
       case AxisSource::MouseX: axis.raw = mouseDelta_.x * m.scale; break;
       case AxisSource::MouseY: axis.raw = -mouseDelta_.y * m.scale; break;
       case AxisSource::ScrollWheel: axis.raw = scrollDelta_ * m.scale; break;
+      case AxisSource::LockedMouseX: axis.raw = lockedDelta_.x * m.scale; break;
+      case AxisSource::LockedMouseY: axis.raw = -lockedDelta_.y * m.scale; break;
     }
     axis.value = axis.raw;
+  }
+  // Pad sticks stand in wherever the keys or pointer of the same axis give nothing.
+  for (auto& [name, axis] : axes_) {
+    const AxisMapping& m = axis.mapping;
+    if (!m.pad) continue;
+    float stick = deadZoned(padAxes_[static_cast<std::size_t>(*m.pad)]);
+    if (m.padPerSecond > 0.0f) stick *= m.padPerSecond * dt;
+    if (axis.raw == 0.0f && axis.value == 0.0f && stick != 0.0f) axis.value = axis.raw = stick;
   }
 }
 
@@ -293,6 +335,11 @@ bool Input::anyButtonSource(std::string_view name, Query query) const {
       if (query(key(k))) return true;
     }
   }
+  if (const auto* pads = findIn(buttonPads_, name)) {
+    for (PadButton b : *pads) {
+      if (query(padButtons_[static_cast<std::size_t>(b)])) return true;
+    }
+  }
   const LatchedButton* over = findIn(buttonOverrides_, name);
   const LatchedButton* onScreen = findIn(virtualButtons_, name);
   return (over && query(*over)) || (onScreen && query(*onScreen));
@@ -313,8 +360,77 @@ void Input::defineAxis(AxisMapping mapping) {
   axes_.insert_or_assign(std::move(name), AxisState{std::move(mapping)});
 }
 
-void Input::defineButton(std::string name, std::vector<KeyCode> keys) {
+void Input::defineButton(std::string name, std::vector<KeyCode> keys, std::vector<PadButton> padButtons) {
+  buttonPads_.insert_or_assign(name, std::move(padButtons));
   buttonKeys_.insert_or_assign(std::move(name), std::move(keys));
+}
+
+std::vector<std::string> Input::knownAxisNames() const {
+  std::vector<std::string> out = keysOf(axes_);
+  for (auto& n : keysOf(virtualAxes_)) out.push_back(n);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+std::vector<std::string> Input::knownButtonNames() const {
+  std::vector<std::string> out = keysOf(buttonKeys_);
+  for (auto& n : keysOf(virtualButtons_)) out.push_back(n);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+// ---- game pad ----------------------------------------------------------------------------
+
+float Input::padAxis(PadAxis a) const {
+  auto i = static_cast<std::size_t>(a);
+  return i < kPadAxisCount ? padAxes_[i] : 0.0f;
+}
+
+bool Input::getPadButton(PadButton b) const {
+  auto i = static_cast<std::size_t>(b);
+  return i < kPadButtonCount && padButtons_[i].held();
+}
+bool Input::getPadButtonDown(PadButton b) const {
+  auto i = static_cast<std::size_t>(b);
+  return i < kPadButtonCount && padButtons_[i].down();
+}
+bool Input::getPadButtonUp(PadButton b) const {
+  auto i = static_cast<std::size_t>(b);
+  return i < kPadButtonCount && padButtons_[i].up();
+}
+
+void Input::setPadAxis(PadAxis a, float value) {
+  auto i = static_cast<std::size_t>(a);
+  if (i >= kPadAxisCount || !std::isfinite(value)) return;
+  value = mathf::clamp(value, isTrigger(a) ? 0.0f : -1.0f, 1.0f);
+  pendingPadAxes_[i] = value;
+  if (isTrigger(a)) {
+    PadButton b = a == PadAxis::LeftTrigger ? PadButton::LeftTrigger : PadButton::RightTrigger;
+    LatchedButton& button = padButtons_[static_cast<std::size_t>(b)];
+    bool pulled = value > 0.5f;
+    // Only changes are queued: a trigger reports its position many times a frame.
+    if (pulled != padTriggerHeld_[i - static_cast<std::size_t>(PadAxis::LeftTrigger)]) {
+      padTriggerHeld_[i - static_cast<std::size_t>(PadAxis::LeftTrigger)] = pulled;
+      button.set(pulled);
+    }
+  }
+}
+
+void Input::setPadButton(PadButton b, bool held) {
+  auto i = static_cast<std::size_t>(b);
+  if (i < kPadButtonCount) padButtons_[i].set(held);
+}
+
+void Input::pressPadButton(PadButton b) {
+  auto i = static_cast<std::size_t>(b);
+  if (i < kPadButtonCount) padButtons_[i].press();
+}
+
+void Input::resetPad() {
+  for (std::size_t i = 0; i < kPadAxisCount; ++i) setPadAxis(static_cast<PadAxis>(i), 0.0f);
+  for (std::size_t i = 0; i < kPadButtonCount; ++i) padButtons_[i].set(false);
 }
 
 // ---- on-screen control kit ---------------------------------------------------------------
@@ -393,7 +509,10 @@ void Input::setMousePosition(Vector2 pixels) {
   pendingMousePosition_ = pixels;
 }
 
-void Input::addMouseDelta(Vector2 pixels) { pendingMouseDelta_ += pixels; }
+void Input::addMouseDelta(Vector2 pixels) {
+  pendingMouseDelta_ += pixels;
+  pendingLockedDelta_ += pixels;
+}
 void Input::addScroll(float notches) { pendingScroll_ += notches; }
 
 void Input::setAxis(std::string_view name, float value) { pendingAxisOverrides_.insert_or_assign(std::string(name), value); }

@@ -17,25 +17,39 @@
 // screen, x to the right, y downwards -- the same space as the immediate-mode interface
 // (platform/ui/Gui.h), so a pointer position can be handed to `Gui::pressAt` unchanged.
 //
-// Default named axes (device part; a registered virtual axis of the same name is the fallback,
-// see `getAxis`):
-//   | name                | source                                   | getAxis            | getAxisRaw |
-//   |---------------------|------------------------------------------|--------------------|------------|
-//   | "Horizontal"        | A / LeftArrow = -1, D / RightArrow = +1  | smoothed (below)   | -1, 0, 1   |
-//   | "Vertical"          | S / DownArrow = -1, W / UpArrow = +1     | smoothed (below)   | -1, 0, 1   |
-//   | "Mouse X"           | pointer motion since the last latch      | pixels x 0.1       | same       |
-//   | "Mouse Y"           | pointer motion, UP is positive           | -pixels x 0.1      | same       |
-//   | "Mouse ScrollWheel" | wheel notches since the last latch       | notches x 0.1      | same       |
+// The one mapping: every source -- keyboard, mouse, game pad, on-screen controls, a scripted
+// timeline -- reaches the game through these names (docs/controls.md lists them for players).
+//
+// Default named axes (device part; a registered virtual axis of the same name -- an on-screen
+// stick -- is the fallback, see `getAxis`):
+//   | name                | keys / pointer                           | game pad         |
+//   |---------------------|------------------------------------------|------------------|
+//   | "Horizontal"        | A / LeftArrow = -1, D / RightArrow = +1  | left stick X     |
+//   | "Vertical"          | S / DownArrow = -1, W / UpArrow = +1     | left stick Y     |
+//   | "Mouse X"           | pointer motion since the last latch      |                  |
+//   | "Mouse Y"           | pointer motion, UP is positive           |                  |
+//   | "Mouse X touch"     | locked-pointer motion (addMouseDelta)    | right stick X    |
+//   | "Mouse Y touch"     | locked-pointer motion, UP is positive    | right stick Y    |
+//   | "Mouse ScrollWheel" | wheel notches since the last latch       |                  |
 // Keyboard axes move toward their raw value at 3 units/s (sensitivity) and fall back to 0 at
 // 3 units/s (gravity); pressing the opposite direction first snaps to 0. With dt = 0 the smoothed
-// value equals the raw value.
+// value equals the raw value. Pointer axes give pixels x 0.1 (wheel: notches x 0.1). A pad stick
+// counts when the keys (or pointer) of the same axis give 0: a movement stick gives its position
+// (-1..1, dead zone 0.15), a look stick 90 units per second at full tilt, so turning speed does
+// not depend on the frame rate. The look axes take only a locked pointer's motion: a free pointer
+// dragging an on-screen stick must not also turn the view.
 //
-// Default named buttons (any listed key counts):
-//   | "Fire1" | LeftControl, Mouse0 |   | "Jump"   | Space  |
-//   | "Fire2" | LeftAlt, Mouse1     |   | "Submit" | Return |
-//   | "Fire3" | E, Mouse2           |   | "Cancel" | Escape |
-// "Fire3" is E rather than a Shift key because Shift is read directly as the run boost; one key
-// must not both run and interact.
+// Default named buttons (any listed key or pad button counts):
+//   | "Fire1"     | LeftControl, Mouse0 |              | "Submit" | Return      | pad Start  |
+//   | "Fire2"     | LeftAlt, Mouse1     |              | "Cancel" | Escape      | pad Back   |
+//   | "Fire3"     | E, F, Mouse2        | pad West     | "Jump"   | Space       | pad South  |
+//   | "Shoot"     | Mouse0              | pad RightTrigger, RightShoulder            |
+//   | "Zoom"      | Mouse1              | pad LeftTrigger, LeftShoulder              |
+//   | "Inventory" | I, Tab              | pad North    | "Boost"  | LeftShift   | pad LeftStick |
+//   | "Reload"    | R                   | pad East     |
+// "Fire3" is E or F rather than a Shift key because Shift is read directly as the run boost; one
+// key must not both run and interact. "Boost" and "Reload" carry the keys the game reads directly
+// (left Shift, R) plus the pad buttons that stand in for them.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -92,8 +106,22 @@ struct Touch {
   TouchPhase phase = TouchPhase::Canceled;
 };
 
+/// Axes of the one game pad (a single-player game reads one pad). Sticks give -1..1 with UP
+/// positive (the backend flips a device's downward Y); triggers give 0..1.
+enum class PadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
+inline constexpr std::size_t kPadAxisCount = 6;
+/// Buttons of the game pad, named by position (South is the lower face button). The triggers
+/// also read as buttons, held while pulled past half way.
+enum class PadButton : std::uint8_t {
+  South, East, West, North, LeftShoulder, RightShoulder, LeftTrigger, RightTrigger,
+  LeftStick, RightStick, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight
+};
+inline constexpr std::size_t kPadButtonCount = 16;
+/// Stick positions closer to the centre than this read 0 (worn sticks rest slightly off centre).
+inline constexpr float kPadDeadZone = 0.15f;
+
 /// Where a named axis reads its device value from.
-enum class AxisSource : std::uint8_t { Keys, MouseX, MouseY, ScrollWheel };
+enum class AxisSource : std::uint8_t { Keys, MouseX, MouseY, ScrollWheel, LockedMouseX, LockedMouseY };
 
 /// A named axis of the device part (see the table at the top of this header).
 struct AxisMapping {
@@ -105,6 +133,8 @@ struct AxisMapping {
   float gravity = 3.0f;                // Keys: units per second back to 0 when no key is held
   bool snap = true;                    // Keys: reversing direction starts from 0
   float scale = 0.1f;                  // pointer/wheel sources: axis units per pixel or notch
+  std::optional<PadAxis> pad;          // the pad axis that stands in when the source gives 0
+  float padPerSecond = 0.0f;           // 0: the stick's position; > 0: units per second at full tilt
 };
 
 /// Held / pressed-this-frame / released-this-frame state with a queue of changes waiting for the
@@ -181,8 +211,18 @@ class Input {
 
   /// Adds or replaces a device axis (for example a backend's extra keyboard mapping).
   void defineAxis(AxisMapping mapping);
-  /// Adds or replaces a named button mapped from keys.
-  void defineButton(std::string name, std::vector<KeyCode> keys);
+  /// Adds or replaces a named button mapped from keys (and pad buttons).
+  void defineButton(std::string name, std::vector<KeyCode> keys, std::vector<PadButton> padButtons = {});
+  /// Every name the default mapping, a definition or a registration made known, sorted; an
+  /// input timeline naming anything else is refused with this list.
+  std::vector<std::string> knownAxisNames() const;
+  std::vector<std::string> knownButtonNames() const;
+
+  // ---- game pad (raw, as the backend feeds it; latched like keys) -------------------------
+  float padAxis(PadAxis axis) const;  // latched position, dead zone not applied
+  bool getPadButton(PadButton b) const;
+  bool getPadButtonDown(PadButton b) const;
+  bool getPadButtonUp(PadButton b) const;
 
   // ---- on-screen control kit -------------------------------------------------------------
   /// Registration takes effect at once (a control appearing or going away); values latch.
@@ -229,6 +269,13 @@ class Input {
   void pressButton(std::string_view name);
   /// Touch events by finger id. A move or end for a finger that is not down is ignored; a begin
   /// for a finger that is already down is treated as a move.
+  /// Game pad: a stick or trigger position (clamped to -1..1, triggers 0..1; a trigger past 0.5
+  /// also holds its PadButton), and a button held or released. A pad going away is every axis
+  /// at 0 and every button released (`resetPad`).
+  void setPadAxis(PadAxis axis, float value);
+  void setPadButton(PadButton button, bool held);
+  void pressPadButton(PadButton button);
+  void resetPad();
   void beginTouch(int fingerId, Vector2 pixels);
   void moveTouch(int fingerId, Vector2 pixels);
   void endTouch(int fingerId);
@@ -272,6 +319,11 @@ class Input {
   Vector2 pendingMousePosition_, mousePosition_;
   bool hasMousePosition_ = false;  // the first position ever set is a placement, not a motion
   Vector2 pendingMouseDelta_, mouseDelta_;
+  Vector2 pendingLockedDelta_, lockedDelta_;  // addMouseDelta only: the look axes' pointer part
+  float pendingPadAxes_[kPadAxisCount] = {}, padAxes_[kPadAxisCount] = {};
+  LatchedButton padButtons_[kPadButtonCount];
+  NameMap<std::vector<PadButton>> buttonPads_;
+  bool padTriggerHeld_[2] = {false, false};  // as last queued, so repeats queue nothing
   float pendingScroll_ = 0.0f, scrollDelta_ = 0.0f;
 
   NameMap<AxisState> axes_;

@@ -1,7 +1,9 @@
 #pragma once
 // 2D and 3D vectors of 32-bit floats. World units are metres; y is up, z is forward, x is right.
 #include <cmath>
+#include <cstdio>
 #include <ostream>
+#include <string>
 
 #include "platform/math/Mathf.h"
 
@@ -102,6 +104,13 @@ struct Vector3 {
 inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
 inline std::ostream& operator<<(std::ostream& os, Vector3 v) {
   return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+/// "(1.00, 0.00, -2.50)": a position for log lines, centimetre precision.
+inline std::string positionText(Vector3 v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x), static_cast<double>(v.y),
+                static_cast<double>(v.z));
+  return buf;
 }
 
 }  // namespace engine

@@ -3,9 +3,10 @@
 //
 // A component counts when one of the registered geometry sources recognises it as static
 // collision geometry (a collider that is no trigger, enabled, on an active object whose
-// hierarchy carries no rigid body). Each source knows one collider kind; the physics layer's
-// colliders are wired in NavColliderSources.cpp, so this layer does not depend on how the
-// physics components are written, and tests may add sources of their own.
+// hierarchy carries no rigid body, character controller or navigation agent). Each source knows
+// one collider kind; the physics layer's colliders are wired in NavColliderSources.cpp, so this
+// layer does not depend on how the physics components are written, and tests may add sources
+// of their own.
 // The area of an object's geometry is that of the nearest NavMeshArea on it or above it
 // (Walkable without one).
 // No engine moments, messages or routines.

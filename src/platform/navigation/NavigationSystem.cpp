@@ -139,7 +139,10 @@ void NavigationSystem::removeAgent(NavMeshAgent& agent) {
   agent.system_ = nullptr;
 }
 
-void NavigationSystem::sceneLoaded() { bakeScene(); }
+void NavigationSystem::sceneLoaded() {
+  bakeScene();
+  checkAgents_ = true;
+}
 
 NavDebugView NavigationSystem::debugView() {
   NavDebugView v;
@@ -152,6 +155,7 @@ void NavigationSystem::navigationStep(float dt) {
   if (agents_.empty()) return;
   ensureBaked();
   for (NavMeshAgent* a : agents_) a->syncIn();
+  if (checkAgents_) warnAgentsOffMesh();
   crowd_.update(dt);
   for (NavMeshAgent* a : agents_) a->syncOut(dt);
 }

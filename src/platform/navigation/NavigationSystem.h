@@ -17,7 +17,9 @@
 //
 // Engine moments: navigationStep (frame step 7) advances the crowd and moves the agents'
 // objects; sceneLoaded bakes. Messages: none. Routines: none.
-// Log lines: a warning for every bake warning (level geometry with nothing walkable, a
+// Log lines: once per scene load, at the first navigation step with agents, a warning naming
+// the level file and every agent that stands off the mesh (or all of them when the mesh is
+// empty), with its position; a warning for every bake warning (level geometry with nothing walkable, a
 // damaged cache file replaced; a world without level geometry bakes silently), an error
 // "navigation bake failed: <why>" when a bake fails.
 #include <memory>
@@ -90,12 +92,15 @@ class NavigationSystem : public System {
   bool bakeSurface(NavMeshSurface& surface);
   void removeSurface(NavMeshSurface& surface);
   const NavBakeResult& bakeUnion(const NavBuildSettings& settings);
+  // NavAgentCheck.cpp: the once-per-level warning about agents that cannot move.
+  void warnAgentsOffMesh();
 
   World& world_;
   NavCrowd crowd_;
   NavBakeResult last_;
   int bakes_ = 0;
   bool baked_ = false;
+  bool checkAgents_ = false;  // a scene loaded and its agents were not checked yet
   NavGeometry sceneGeometry_;  // objects outside any surface, as of the last scene bake
   std::vector<SurfaceGeometry> surfaces_;
   std::vector<NavMeshAgent*> agents_;

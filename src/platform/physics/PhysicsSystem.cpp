@@ -7,6 +7,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/services/Log.h"
 
 namespace engine {
 
@@ -36,7 +37,9 @@ void deliverTo(GameObject& obj, uint32_t bit, Hook&& hook) {
   // By index: a report may add components to the object.
   for (size_t i = 0; i < obj.components().size() && obj.activeInHierarchy(); ++i) {
     Component* c = obj.components()[i].get();
-    if (c->typeInfo().hooks & bit) hook(*c);
+    if (!(c->typeInfo().hooks & bit)) continue;
+    LogSpeaker who(obj.name());
+    hook(*c);
   }
 }
 

@@ -68,6 +68,9 @@ struct FieldTraits<std::shared_ptr<const T>, void> {
         *static_cast<std::shared_ptr<const T>*>(field) = std::move(asset);
         return true;
       };
+      t.assignAsset = [](void* field, std::shared_ptr<const void> asset) {
+        *static_cast<std::shared_ptr<const T>*>(field) = std::static_pointer_cast<const T>(std::move(asset));
+      };
       return t;
     }();
     return d;

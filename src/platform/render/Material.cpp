@@ -56,17 +56,29 @@ std::shared_ptr<const Material> Material::read(const std::string& path, std::str
   }
   std::ostringstream text;
   text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  return parse(text.str(), path, [&path](const std::string& written, std::string& why) -> TexturePtr {
+    std::filesystem::path file;
+    if (!resolveTexturePath(path, written, file, why)) {
+      why = "\"" + written + "\" " + why;
+      return nullptr;
+    }
+    return Texture::load(file.string(), why);
+  }, error);
+}
+
+std::shared_ptr<const Material> Material::parse(std::string_view text, const std::string& label,
+                                                const TextureLookup& texture, std::string& error) {
+  nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded() || !j.is_object()) {
-    error = path + ": a material file must be a JSON object such as {\"color\": [1, 0, 0], \"shader\": \"Mobile/Diffuse\"}";
+    error = label + ": a material file must be a JSON object such as {\"color\": [1, 0, 0], \"shader\": \"Mobile/Diffuse\"}";
     return nullptr;
   }
-  auto m = std::make_shared<Material>(assetNameFromPath(path));
+  auto m = std::make_shared<Material>(assetNameFromPath(label));
   for (auto& item : j.items()) {
     const std::string& key = item.key();
     auto& value = item.value();
     auto fail = [&](const std::string& what) {
-      error = path + ": /" + key + ": " + what;
+      error = label + ": /" + key + ": " + what;
       return nullptr;
     };
     if (key == "color") {
@@ -79,12 +91,9 @@ std::shared_ptr<const Material> Material::read(const std::string& path, std::str
       if (!m->shader) return fail(why);
     } else if (key == "texture") {
       if (!value.is_string()) return fail("the texture is a picture path relative to the material's folder");
-      std::filesystem::path file;
       std::string why;
-      if (!resolveTexturePath(path, value.get<std::string>(), file, why))
-        return fail("texture \"" + value.get<std::string>() + "\" " + why);
-      m->mainTexture = Texture::load(file.string(), why);
-      if (!m->mainTexture) return fail(why);
+      m->mainTexture = texture ? texture(value.get<std::string>(), why) : nullptr;
+      if (!m->mainTexture) return fail("texture " + why);
     } else {
       return fail("unknown key \"" + key + "\" (a material has \"color\", \"shader\" and \"texture\")");
     }

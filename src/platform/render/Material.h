@@ -12,8 +12,10 @@
 // and nothing else; any other key, a bad value or an unknown shader is an error naming the file
 // and the key.
 // Engine moments: none (plain data). Messages: none. Routines: none.
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/math/Color.h"
 #include "platform/render/Asset.h"
@@ -37,6 +39,12 @@ class Material {
     return load(path, error);
   }
   static std::shared_ptr<const Material> read(const std::string& path, std::string& error);
+  /// Finds the picture a material's "texture" key names; null with `why` when there is none.
+  using TextureLookup = std::function<TexturePtr(const std::string& written, std::string& why)>;
+  /// Reads material JSON text held in memory (an asset bundle's entry); `label` names it in
+  /// errors ("<label>: /<key>: <problem>") and gives its name; `texture` resolves "texture".
+  static std::shared_ptr<const Material> parse(std::string_view text, const std::string& label,
+                                               const TextureLookup& texture, std::string& error);
 
   /// "" when the material has no shader.
   const std::string& shaderName() const;

@@ -30,6 +30,12 @@ std::shared_ptr<const Mesh> Mesh::read(const std::string& path, std::string& err
   return m;
 }
 
+std::shared_ptr<const Mesh> Mesh::fromObjText(std::string_view text, const std::string& name, std::string& error) {
+  ObjMesh obj;
+  if (!parseObj(text, name, obj, error)) return nullptr;
+  return create(assetNameFromPath(name), std::move(obj.vertices), std::move(obj.indices));
+}
+
 void Mesh::finish() {
   normals_.assign(vertices_.size(), Vector3::zero());
   for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {

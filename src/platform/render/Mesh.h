@@ -7,6 +7,7 @@
 // Engine moments: none (plain data). Messages: none. Routines: none.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math/Vector.h"
@@ -40,6 +41,9 @@ class Mesh {
     return load(path, error);
   }
   static std::shared_ptr<const Mesh> read(const std::string& path, std::string& error);
+  /// Parses OBJ text held in memory (an asset bundle's entry). `name` names the mesh and, in
+  /// `error`, the source ("<name>:<line>: <problem>"). The mesh has no file path.
+  static std::shared_ptr<const Mesh> fromObjText(std::string_view text, const std::string& name, std::string& error);
 
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }

@@ -25,4 +25,19 @@ std::shared_ptr<const Texture> Texture::read(const std::string& path, std::strin
   return t;
 }
 
+std::shared_ptr<const Texture> Texture::fromEncoded(std::shared_ptr<const std::vector<unsigned char>> bytes,
+                                                   const std::string& label, std::string& error) {
+  int w = 0, h = 0, channels = 0;
+  // stb takes an int length; a picture of 2 GiB or more is not a texture anyone ships.
+  if (!bytes || bytes->empty() || bytes->size() > 0x7fffffffu ||
+      !stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels)) {
+    const char* why = bytes && !bytes->empty() ? stbi_failure_reason() : "no bytes";
+    error = label + ": not a readable image (" + (why ? why : "unknown format") + ")";
+    return nullptr;
+  }
+  auto t = create(assetNameFromPath(label), w, h);
+  t->encoded_ = std::move(bytes);
+  return t;
+}
+
 }  // namespace engine

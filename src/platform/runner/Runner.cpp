@@ -85,7 +85,7 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   wo.seed = o.seed;
   wo.headless = headless;
   World world(wo);
-  world.application().setStreamingAssetsPath(assets / "StreamingAssets");
+  world.application().setStreamingAssetsPath(assets / "streaming");
   DesktopBackend* desktop = window.get();
   if (window) {
     world.setBackend(std::move(window));
@@ -116,13 +116,22 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   }
   if (!script.events.empty()) world.system<InputScriptPlayer>().setEvents(std::move(script.events));
 
-  if (desktop) {
-    const double end = o.seconds ? world.time().time + *o.seconds : 0;
-    while (!world.isQuitting() && (!o.seconds || world.time().time + 1e-9 < end)) world.step(desktop->frameDelta());
-  } else if (o.seconds) {
-    world.run(*o.seconds, o.frameTime);
-  } else {
-    while (!world.isQuitting()) world.step(o.frameTime);
+  // The level of --play loads through the menu a few frames in; if it does not load, the
+  // loader's errors are in the log and the run is over with the content error code.
+  auto playLevelFailed = [&] {
+    if (o.play.empty()) return false;
+    for (const SceneLoadFailure& f : world.scenes().failedLoads())
+      if (f.name == o.play) return true;
+    return false;
+  };
+  const double end = o.seconds ? world.time().time + *o.seconds : 0;
+  while (!world.isQuitting() && (!o.seconds || world.time().time + 1e-5 < end)) {
+    // A window measures its frames (or uses the fixed --frame-time); headless runs are fixed.
+    world.step(desktop ? desktop->frameDelta() : o.frameTime);
+    if (playLevelFailed()) {
+      world.quitNow();
+      return 1;
+    }
   }
   world.quitNow();
   if (desktop) {

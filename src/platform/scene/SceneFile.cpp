@@ -454,6 +454,15 @@ class FieldWriter {
         *static_cast<bool*>(addr) = v.get<bool>();
         return;
       case FieldKind::Int: return integer(v, *static_cast<int*>(addr));
+      case FieldKind::Byte: {
+        int x = 0;
+        size_t before = f_.errors.size();
+        integer(v, x);
+        if (f_.errors.size() != before) return;
+        if (x < 0 || x > 255) return error(describe(v) + " is out of range for a byte (0..255)");
+        *static_cast<uint8_t*>(addr) = static_cast<uint8_t>(x);
+        return;
+      }
       case FieldKind::Float: {
         float x;
         if (toFloat(v, x, f_, ptr_)) *static_cast<float*>(addr) = x;
@@ -729,10 +738,27 @@ class FieldWriter {
       if (!t.parseText(addr, text, why)) error("shader " + inQuotes(text) + ": " + safeText(why));
       return;
     }
+    if (ctx_.memoryAssets) return memoryAsset(text, t, addr);
     std::filesystem::path full;
     if (!resolveAssetPath(ctx_.assetsRoot, text, full, why)) return error(inQuotes(text) + ": " + why);
     if (!t.parseText(addr, full.string(), why))
       error("cannot read " + inQuotes(text) + " as " + (t.customKind.empty() ? t.name : t.customKind) + ": " + safeText(why));
+  }
+
+  void memoryAsset(const std::string& text, const TypeDesc& t, void* addr) {
+    auto it = ctx_.memoryAssets->find(text);
+    if (it == ctx_.memoryAssets->end()) {
+      std::vector<std::string> names;
+      for (auto& [n, a] : *ctx_.memoryAssets)
+        if (a.kind == t.customKind) names.push_back(n);
+      std::string close = closestName(text, names);
+      return error(inQuotes(text) + ": no " + t.customKind + " of that name in the bundle" +
+                   (close.empty() ? std::string() : " (did you mean " + inQuotes(close) + "?)"));
+    }
+    if (it->second.kind != t.customKind || !t.assignAsset)
+      return error(inQuotes(text) + " is a " + it->second.kind + ", not a " +
+                   (t.customKind.empty() ? t.name : t.customKind));
+    t.assignAsset(addr, it->second.asset);
   }
 
   // A button binding: the target carries the named component type and the type has the operation.

@@ -88,9 +88,18 @@ struct FilePlan {
 };
 
 /// What a file's values may refer to outside the file.
+/// An asset already in memory, by the path content files write for it (an asset bundle's).
+struct MemoryAsset {
+  std::string kind;                   // the asset type's kAssetKind: "Mesh", "Material", ...
+  std::shared_ptr<const void> asset;  // of that type
+};
+
 struct Context {
   World* world = nullptr;
   std::filesystem::path assetsRoot;  // canonical
+  /// When set, asset fields name entries of this table instead of files under assetsRoot (the
+  /// templates of an asset bundle name the bundle's own meshes, materials and textures).
+  const StringMap<MemoryAsset>* memoryAssets = nullptr;
   LayerTable layers;
   /// Template files read together with the one being checked (the library), by template name.
   StringMap<FilePlan*> pendingTemplates;

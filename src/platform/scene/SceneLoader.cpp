@@ -216,6 +216,10 @@ std::string JsonSceneSource::sceneName(const std::string& name) const {
   return endsWithJson(name) ? fs::path(name).stem().string() : name;
 }
 
+std::string JsonSceneSource::fileOf(const std::string& name) const {
+  return endsWithJson(name) ? scenefile::safeText(name) : impl_->labelOf(sceneFile(name));
+}
+
 std::vector<std::string> JsonSceneSource::sceneFilesOnDisk() const {
   std::vector<std::string> out;
   std::error_code ec;

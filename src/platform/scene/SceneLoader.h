@@ -59,6 +59,8 @@ class JsonSceneSource : public SceneSource {
   std::unique_ptr<PreparedScene> prepare(const std::string& name, std::string& error) override;
   /// A path gives its file name without ".json".
   std::string sceneName(const std::string& name) const override;
+  /// "assets/scenes/house.json" for a name, the path as given for a .json path.
+  std::string fileOf(const std::string& name) const override;
 
   /// Checks a scene (a name or a .json path), appending every error to `errors`; nullptr when
   /// there is any.

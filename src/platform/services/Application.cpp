@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -107,6 +108,26 @@ std::vector<std::string> Application::ipv4Addresses() {
     if (inet_ntop(AF_INET, &in.sin_addr, text, sizeof text)) out.emplace_back(text);
   }
   freeifaddrs(list);
+  return out;
+}
+
+std::vector<std::string> Application::ipv4AddressesOf(const std::string& host) {
+  std::vector<std::string> out;
+  if (host.empty()) return out;
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* list = nullptr;
+  if (getaddrinfo(host.c_str(), nullptr, &hints, &list) != 0) return out;
+  for (addrinfo* a = list; a; a = a->ai_next) {
+    if (!a->ai_addr || a->ai_family != AF_INET) continue;
+    sockaddr_in in{};
+    std::memcpy(&in, a->ai_addr, sizeof in);
+    char text[INET_ADDRSTRLEN] = {};
+    if (!inet_ntop(AF_INET, &in.sin_addr, text, sizeof text)) continue;
+    if (std::find(out.begin(), out.end(), text) == out.end()) out.emplace_back(text);
+  }
+  freeaddrinfo(list);
   return out;
 }
 

@@ -61,6 +61,9 @@ class Application {
   /// Every IPv4 address of every interface (loopback and interfaces that are down included),
   /// dotted-quad text, in the system's interface order.
   static std::vector<std::string> ipv4Addresses();
+  /// The IPv4 addresses the system's resolver gives for `host`, dotted-quad text, in its order
+  /// (duplicates kept out); empty when the name does not resolve. Blocks on the lookup.
+  static std::vector<std::string> ipv4AddressesOf(const std::string& host);
 
  private:
   bool quitting_ = false;

@@ -18,6 +18,9 @@ std::mutex& logMutex() {
 }
 std::FILE* gFile = nullptr;
 std::atomic<bool> gEcho{true};
+std::atomic<const void*> gClockOwner{nullptr};
+std::atomic<double> gGameTime{-1};
+thread_local const std::string* gSpeaker = nullptr;
 std::vector<LogCapture*>& captures() {
   static std::vector<LogCapture*> list;
   return list;
@@ -65,13 +68,53 @@ void Log::info(std::string_view text) { write(LogLevel::Info, text); }
 void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 
-void Log::write(LogLevel level, std::string_view text) {
+void Log::write(LogLevel level, std::string_view text) { write(level, text, {}); }
+
+std::string Log::format(const LogLine& l) {
   std::string line;
-  line.reserve(text.size() + 12);
+  line.reserve(l.text.size() + l.object.size() + l.note.size() + 24);
   line += '[';
-  line += levelName(level);
+  line += levelName(l.level);
   line += "] ";
-  line += text;
+  if (l.time >= 0) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f ", l.time);
+    line += buf;
+  }
+  if (!l.object.empty()) {
+    line += l.object;
+    line += ": ";
+  }
+  line += l.text;
+  if (!l.note.empty()) {
+    line += " (";
+    line += l.note;
+    line += ')';
+  }
+  return line;
+}
+
+bool Log::claimClock(const void* owner) {
+  const void* none = nullptr;
+  return gClockOwner.compare_exchange_strong(none, owner);
+}
+
+void Log::setGameTime(const void* owner, double seconds) {
+  if (gClockOwner.load(std::memory_order_relaxed) == owner) gGameTime.store(seconds, std::memory_order_relaxed);
+}
+
+void Log::releaseClock(const void* owner) {
+  const void* mine = owner;
+  if (gClockOwner.compare_exchange_strong(mine, nullptr)) gGameTime.store(-1, std::memory_order_relaxed);
+}
+
+LogSpeaker::LogSpeaker(const std::string& objectName) : previous_(gSpeaker) { gSpeaker = &objectName; }
+LogSpeaker::~LogSpeaker() { gSpeaker = previous_; }
+
+void Log::write(LogLevel level, std::string_view text, std::string_view note) {
+  LogLine entry{level, std::string(text), gSpeaker ? *gSpeaker : std::string(), std::string(note),
+                gGameTime.load(std::memory_order_relaxed)};
+  std::string line = format(entry);
   line += '\n';
 
   std::lock_guard lock(logMutex());
@@ -82,7 +125,7 @@ void Log::write(LogLevel level, std::string_view text) {
     std::fwrite(line.data(), 1, line.size(), gFile);
     std::fflush(gFile);
   }
-  for (LogCapture* c : captures()) c->lines_.push_back({level, std::string(text)});
+  for (LogCapture* c : captures()) c->lines_.push_back(entry);
 }
 
 bool Log::openFile(const std::string& path, std::string* error) {

@@ -1,9 +1,10 @@
 #pragma once
 // The engine's log: three levels of UTF-8 text lines, written to standard error (unless echo is
 // off) and to a log file while one is open. Lines that the game design quotes must come out
-// exactly as the game wrote them, so a line is never reworded: the level shows only as a prefix
-// ("[info] ", "[warning] ", "[error] ") on stderr and in the file, and a LogCapture records the
-// bare text.
+// exactly as the game wrote them, so a line is never reworded: the level, the game time and the
+// name of the object whose component wrote it show only as a prefix ("[info] 12.350 Neighbor: ")
+// on stderr and in the file, a note goes after it in brackets, and a LogCapture records the bare
+// text with those parts in fields of their own.
 //
 // Routines: Log::info/warning/error/write may be called from any thread; each line is written
 // whole (one mutex), and the file is flushed after every line so a crash loses nothing that was
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -18,9 +20,33 @@ namespace engine {
 enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {
+  LogLine() = default;
+  LogLine(LogLevel lvl, std::string message, std::string objectName = {}, std::string lineNote = {},
+          double gameTime = -1)
+      : level(lvl), text(std::move(message)), object(std::move(objectName)), note(std::move(lineNote)),
+        time(gameTime) {}
+
   LogLevel level = LogLevel::Info;
-  std::string text;  // as written, without the level prefix or a line break
-  bool operator==(const LogLine&) const = default;
+  std::string text;    // as written, without the level prefix or a line break
+  std::string object;  // name of the object whose component wrote it; "" outside components
+  std::string note;    // what the writer added after the message (which, where); often ""
+  double time = -1;    // game time when written; -1 before a World runs
+  /// Lines compare by level and text: what the game design quotes.
+  bool operator==(const LogLine& o) const { return level == o.level && text == o.text; }
+};
+
+/// While alive, lines written on this thread name `objectName` ahead of their message. The
+/// engine opens one around every hook, routine step, invocation and message it delivers to a
+/// component, so game code never passes its own name. Nests; the innermost one speaks.
+class LogSpeaker {
+ public:
+  explicit LogSpeaker(const std::string& objectName);
+  ~LogSpeaker();
+  LogSpeaker(const LogSpeaker&) = delete;
+  LogSpeaker& operator=(const LogSpeaker&) = delete;
+
+ private:
+  const std::string* previous_;
 };
 
 class Log {
@@ -29,6 +55,18 @@ class Log {
   static void warning(std::string_view text);
   static void error(std::string_view text);
   static void write(LogLevel level, std::string_view text);
+  /// A line with a note after the message, kept apart from it in captures and the trace:
+  /// "[info] 1.250 Neighbor: partial or invalid path. fix navmesh (from (1, 0, 2) to (5, 0, 9))".
+  static void write(LogLevel level, std::string_view text, std::string_view note);
+
+  /// Game time ahead of every line. One World at a time owns the clock: claimClock is true for
+  /// the first claimant; setGameTime and releaseClock from any other owner change nothing.
+  static bool claimClock(const void* owner);
+  static void setGameTime(const void* owner, double seconds);
+  static void releaseClock(const void* owner);
+  /// The line as standard error and the log file get it, without the line break:
+  /// "[warning] 12.350 Neighbor: text (note)"; time and object only when the line has them.
+  static std::string format(const LogLine& line);
 
   /// Appends every following line to the file at `path` (created if missing), replacing any
   /// file opened before. On failure returns false, keeps no file open and, if `error` is not

@@ -10,6 +10,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshArea.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/TestWorld.h"
@@ -261,6 +262,57 @@ TEST_F(NavigationScene, SurfaceBakesPiecesPlacedAtRunTime) {
   NavHit hit;
   EXPECT_FALSE(nav().samplePosition(kRoomInside, 1.0f, hit));
   EXPECT_FALSE(agent.isOnNavMesh());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Whatever walks or moves is no level: the player's capsule (with a child collider, as a
+// character's camera or hands may carry), a neighbour's body, a dynamic crate or a trigger,
+// standing in the room's door gap or anywhere else, leaves the mesh and its cache key as the
+// bare level gives them.
+TEST_F(NavigationScene, WalkersBodiesAndTriggersNeverBecomeLevelGeometry) {
+  buildLevel();
+  const NavBakeResult bare = nav().bakeScene();
+  ASSERT_TRUE(bare.ok);
+  struct Walker {
+    const char* what;
+    void (*build)(GameObject&);
+  };
+  const Walker walkers[] = {
+      {"the player's character controller and a child collider",
+       [](GameObject& o) {
+         o.addComponent<CharacterController>();
+         GameObject& hands = o.world().createObject("hands");
+         hands.transform().setParent(&o.transform(), false);
+         hands.addComponent<BoxCollider>().size = {1.4f, 0.5f, 0.5f};
+       }},
+      {"a navigation agent's body",
+       [](GameObject& o) {
+         o.addComponent<CapsuleCollider>();
+         o.addComponent<NavMeshAgent>();
+       }},
+      {"a dynamic body", [](GameObject& o) { o.addComponent<BoxCollider>().size = {1.5f, 2, 1}; o.addComponent<Rigidbody>(); }},
+      {"a trigger", [](GameObject& o) { o.addComponent<BoxCollider>().isTrigger = true; }},
+  };
+  for (const Walker& w : walkers) {
+    for (Vector3 at : {kDoorGap, kOpenStart}) {
+      SCOPED_TRACE(std::string(w.what) + (at == kDoorGap ? " in the door gap" : " in the open"));
+      GameObject& o = world().createObject("walker");
+      o.transform().setPosition(at + Vector3(0, 1, 0));
+      w.build(o);
+      const NavBakeResult& again = nav().bakeScene();
+      EXPECT_EQ(again.key, bare.key);
+      NavPath path;
+      EXPECT_TRUE(nav().calculatePath(kOpenStart, kRoomInside, path));
+      EXPECT_EQ(path.status, NavPathStatus::Complete);
+      world().destroy(o);
+      frames(1);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "items/ItemCollector.h"
+
+ItemCollectorPtr makeItemCollector() { return std::make_shared<ItemCollector>(); }

@@ -1,0 +1,3 @@
+#include "kit/FPSEquipment.h"
+
+HALVIK_COMPONENT(FPSEquipment) {}

@@ -1,0 +1,25 @@
+#pragma once
+// SlotDragger: drag and drop between slot widgets. A press (pointer button 0 or a finger) on a
+// slot widget picks it up; letting go over another slot widget, or over a storage grid's drop
+// area, raises the retained interface's drop event there with the picked-up widget as the
+// dragged object. Letting go over nothing drops nothing. It sits on the heads-up canvas.
+//
+// Engine moments: per-frame (reads the pointer). Messages: none. Routines: none.
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector.h"
+
+class SlotDragger : public engine::Component {
+ public:
+  /// The widget picked up, while a drag is on.
+  engine::GameObject* dragged() const { return dragged_.get(); }
+
+  void update() override;
+
+ private:
+  void pickUp(engine::Vector2 at);
+  void letGo(engine::Vector2 at);
+  engine::Ref<engine::GameObject> dragged_;
+  int finger_ = -1;  // the finger that picked up; -1 for the pointer
+};

@@ -1,0 +1,3 @@
+#include "ui/PanelInstance.h"
+
+HALVIK_COMPONENT(PanelInstance) { type.field("PanelBefore", &PanelInstance::PanelBefore); }

@@ -1,0 +1,95 @@
+// The two-team match mode: no automatic spawn, respawn or save; the chooser whenever the local
+// player has no character, with look input off; each team spawns at its own spawner.
+#include <gtest/gtest.h>
+
+#include "game/DeathMatchMod.h"
+#include "game/SpineWorld.h"
+#include "platform/ui/Gui.h"
+
+using namespace engine;
+
+namespace {
+
+class TeamMatchTest : public spine::SpineTest {
+ protected:
+  /// A team level: two spawners far apart, the team mode object placed `first` or after the
+  /// registry in the file.
+  void loadTeamLevel(bool modeFirst) {
+    loadMenuWithLevel("arena", [modeFirst](World& w) {
+      GameObject& far = w.createObject("Spawner2");
+      far.transform().setPosition({40, 3, 0});
+      far.addComponent<PlayerSpawner>();
+      if (!modeFirst) w.createObject("TeamMode").addComponent<DeathMatchMod>();
+    });
+    if (modeFirst) {
+      // The same level with the mode object first in the file: it wakes before the registry.
+      world().scenes().registerScene("arena", [this](World& w) {
+        w.createObject("TeamMode").addComponent<DeathMatchMod>();
+        GameObject& o = w.createObject("Halvik");
+        o.addComponent<HalvikManager>();
+        o.addComponent<PlayerManager>();
+        CharacterPreset preset;
+        preset.CharacterPrefab = w.findTemplate("Character_Salary");
+        preset.Name = "Salary";
+        o.addComponent<CharacterManager>().CharacterPresets = {preset};
+        o.addComponent<PlayerSave>();
+        GameObject& f = w.createObject("Floor");
+        f.transform().setPosition({0, -0.5f, 0});
+        f.addComponent<BoxCollider>().size = {100, 1, 100};
+        for (float x : {0.0f, 40.0f}) {
+          GameObject& s = w.createObject("Spawner");
+          s.transform().setPosition({x, 3, 0});
+          s.addComponent<PlayerSpawner>();
+        }
+      });
+    }
+    playLevel("arena");
+  }
+};
+
+TEST_F(TeamMatchTest, NothingSpawnsUntilATeamIsChosenWhicheverComesFirstInTheFile) {
+  for (bool modeFirst : {false, true}) {
+    SCOPED_TRACE(modeFirst ? "team mode before the registry" : "team mode after the registry");
+    freshWorld();
+    loadTeamLevel(modeFirst);
+    frames(3);
+    EXPECT_FALSE(pm().playingCharacter);
+    EXPECT_TRUE(pm().ManualSpawn);
+    EXPECT_TRUE(pm().DisabledSpawn);
+    EXPECT_FALSE(pm().SavePlayer);
+    EXPECT_FALSE(MouseLock::mouseLocked) << "look input is off while choosing";
+  }
+}
+
+TEST_F(TeamMatchTest, TheChooserIsCentredAndItsSecondButtonSpawnsKittyAtTheSecondSpawner) {
+  loadTeamLevel(false);
+  world().gui().setScreenSize(1920, 1080);
+  frames(1);
+  const auto& pass = world().gui().lastPass();
+  std::vector<Rect> buttons;
+  for (const GuiRecord& r : pass)
+    if (r.kind == GuiKind::Button) buttons.push_back(r.rect);
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_EQ(buttons[0], Rect(610, 340, 300, 400));
+  EXPECT_EQ(buttons[1], Rect(1010, 340, 300, 400));
+
+  world().gui().pressAt({1100, 500});
+  frames(1);
+  EXPECT_TRUE(log.contains("Request spawn with team spawner :KITTY at 1"));
+  EXPECT_EQ(gm().Team, "KITTY");
+  ASSERT_TRUE(pm().playingCharacter);
+  EXPECT_NEAR(pm().playingCharacter->transform().position().x, 40, 3) << "the second spawner";
+  EXPECT_TRUE(MouseLock::mouseLocked);
+  frames(1);
+  for (const GuiRecord& r : world().gui().lastPass()) EXPECT_NE(r.kind, GuiKind::Button) << "chooser hidden";
+
+  world().destroy(pm().playingCharacter->gameObject());
+  frames(2);
+  EXPECT_FALSE(MouseLock::mouseLocked);
+  EXPECT_FALSE(pm().playingCharacter) << "no automatic respawn";
+  int chooserButtons = 0;
+  for (const GuiRecord& r : world().gui().lastPass()) chooserButtons += r.kind == GuiKind::Button;
+  EXPECT_EQ(chooserButtons, 2) << "the chooser is back";
+}
+
+}  // namespace

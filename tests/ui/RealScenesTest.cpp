@@ -1,0 +1,99 @@
+// The interface of the game's real scenes, as the headless records show it: the menu's level
+// card and links, and the house's status strip and crosshair.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/SpineWorld.h"
+#include "kit/PlayRoad.h"
+#include "platform/interface/InterfaceSystem.h"
+#include "platform/interface/RectTransform.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/services/Application.h"
+#include "platform/services/SettingsStore.h"
+#include "platform/ui/Gui.h"
+
+using namespace engine;
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(HALVIK_SOURCE_DIR) / "assets";
+
+class RealScenesTest : public spine::SpineTest {
+ protected:
+  void content() {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(loadContent(world(), kAssets, errors)) << testing::PrintToString(errors);
+  }
+  void launch(const std::string& level) {
+    content();
+    ASSERT_TRUE(world().scenes().loadSceneNow(world().scenes().buildList().at(0)));
+    beginPlayRoad(world(), level);
+  }
+  /// A finger press on the middle of a retained-interface object, resolved by the next frame.
+  void press(const std::string& objectName) {
+    GameObject* o = world().find(objectName);
+    ASSERT_NE(o, nullptr) << objectName;
+    const Rect r = o->getComponent<RectTransform>()->screenRect();
+    world().system<InterfaceSystem>().pressAt({r.x + r.width / 2, r.y + r.height / 2});
+    frames(1);
+  }
+  const GuiRecord* texture(const std::string& image) {
+    for (const GuiRecord& r : world().gui().lastPass())
+      if (r.kind == GuiKind::Texture && r.image == image) return &r;
+    return nullptr;
+  }
+};
+
+TEST_F(RealScenesTest, MenuCardStoresItsLevelAndEachLinkButtonOpensItsAddress) {
+  content();
+  ASSERT_TRUE(world().scenes().loadSceneNow("mainmenu"));
+  frames(2);
+  const InterfaceDraw* title = world().system<InterfaceSystem>().lastFrame().find("Name");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text, "Дом соседа") << "the card shows its preset";
+  world().settings().deleteKey("StartScene");
+  press("CardHouse");
+  EXPECT_EQ(world().settings().getString("StartScene", ""), "house");
+
+  for (const char* button : {"Rate", "Site", "Social", "Video", "Channel", "Group"}) {
+    SCOPED_TRACE(button);
+    log.clear();
+    press(button);
+    const auto opened = log.texts(LogLevel::Info);
+    ASSERT_EQ(opened.size(), 1u) << testing::PrintToString(log.texts());
+    EXPECT_EQ(opened[0].rfind("Open URL: http", 0), 0u) << opened[0];
+  }
+  press("Quality");
+  EXPECT_EQ(world().application().qualityLevel(), 0);
+  press("QualityHigh");
+  EXPECT_EQ(world().application().qualityLevel(), 1);
+}
+
+TEST_F(RealScenesTest, HouseShowsTheStatusStripAndCrosshairAndAHitShortensTheHealthBar) {
+  launch("house");
+  seconds(4);
+  ASSERT_EQ(world().scenes().activeScene().name, "house");
+  Ref<CharacterSystem> c = pm().playingCharacter;
+  ASSERT_TRUE(c);
+  frames(1);
+  const Gui& gui = world().gui();
+  const GuiRecord* bar = texture("bar_health");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->rect.width, 100.0f);
+  EXPECT_NE(gui.find(GuiKind::Label, "100 %"), nullptr);
+  const GuiRecord* cross = texture("crosshair");
+  ASSERT_NE(cross, nullptr);
+  EXPECT_EQ(cross->rect, Rect(static_cast<float>(gui.screenWidth() / 2 - 16),
+                              static_cast<float>(gui.screenHeight() / 2 - 16), 33, 33));
+
+  c->ApplyDamage(30, {0, 0, 1}, "neighbour", "");
+  frames(1);
+  bar = texture("bar_health");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->rect.width, 100.0f * c->HP / c->HPmax);
+  EXPECT_LT(bar->rect.width, 100.0f);
+  EXPECT_NE(gui.find(GuiKind::Label, std::to_string(c->HP) + " %"), nullptr);
+}
+
+}  // namespace
