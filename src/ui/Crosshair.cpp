@@ -18,10 +18,7 @@ void drawCentred(engine::Gui& gui, const engine::Texture& texture) {
 }  // namespace
 
 void Crosshair::start() {
-  engine::GameObject& root = transform().root().gameObject();
-  fpsController = nullptr;
-  for (const auto& c : root.components())
-    if (c->typeName() == "FPSController") fpsController = c.get();
+  fpsController = transform().root().gameObject().getComponent<FPSController>();
 }
 
 bool Crosshair::zooming() const { return false; }

@@ -5,13 +5,14 @@
 //
 // Engine moments: start (finds the first-person controller on the root of its hierarchy),
 // interface pass. Messages: none. Routines: none.
+#include "kit/FPSController.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Texture.h"
 
 class Crosshair : public engine::Component {
  public:
-  engine::Ref<engine::Component> fpsController;  // default: the first-person controller at the root, at start
+  engine::Ref<FPSController> fpsController;  // default: the first-person controller at the root, at start
   engine::TexturePtr CrosshairImg;      // default none
   engine::TexturePtr CrosshairZoomImg;  // default none: shown instead while the controller zooms
   engine::TexturePtr CrosshairHit;      // default none: the hit marker
@@ -20,7 +21,8 @@ class Crosshair : public engine::Component {
 
   /// Shows the hit marker for HitDuration seconds from now.
   void Hit();
-  /// Whether the controller is zooming (false without one).
+  /// Whether the controller is zooming. The kit's first-person controller has no zoom mode
+  /// (the "Zoom" button goes to the held equipment), so this is false and CrosshairImg shows.
   bool zooming() const;
 
   void start() override;

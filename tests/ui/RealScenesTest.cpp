@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "game/SpineWorld.h"
+#include "items/ItemData.h"
+#include "kit/GUIPlayerItemLoader.h"
 #include "kit/PlayRoad.h"
+#include "platform/input/Input.h"
 #include "platform/interface/InterfaceSystem.h"
 #include "platform/interface/RectTransform.h"
 #include "platform/scene/SceneLoader.h"
@@ -94,6 +97,41 @@ TEST_F(RealScenesTest, HouseShowsTheStatusStripAndCrosshairAndAHitShortensTheHea
   EXPECT_FLOAT_EQ(bar->rect.width, 100.0f * c->HP / c->HPmax);
   EXPECT_LT(bar->rect.width, 100.0f);
   EXPECT_NE(gui.find(GuiKind::Label, std::to_string(c->HP) + " %"), nullptr);
+}
+
+TEST_F(RealScenesTest, HouseInventoryOpensOnItsButtonAndListsAPickedUpKeyWithCountOne) {
+  launch("house");
+  seconds(4);
+  ASSERT_EQ(world().scenes().activeScene().name, "house");
+  Ref<CharacterSystem> c = pm().playingCharacter;
+  ASSERT_TRUE(c && c->inventory);
+  CharacterInventory& inv = *c->inventory;
+
+  world().input().pressButton("Inventory");
+  frames(2);
+  ASSERT_TRUE(inv.Toggle) << "the touch controller's button opens the heads-up canvas's Inventory page";
+  EXPECT_NE(world().gui().findButton("Items"), nullptr) << "and with it the window";
+  EXPECT_TRUE(world().system<InterfaceSystem>().lastFrame().blur) << "the blur is on behind the open inventory";
+  world().input().pressButton("Inventory");
+  frames(2);
+  EXPECT_FALSE(inv.Toggle);
+  EXPECT_EQ(world().gui().findButton("Items"), nullptr);
+  EXPECT_FALSE(world().system<InterfaceSystem>().lastFrame().blur);
+
+  ItemData* key = nullptr;
+  for (ItemData* item : world().findObjectsOfType<ItemData>())
+    if (item->ItemName.find("Key") != std::string::npos || item->ItemName.find("Ключ") != std::string::npos) key = item;
+  if (!key) GTEST_SKIP() << "the house has no key lying about yet";
+  const std::string name = key->ItemName;
+  key->gameObject().sendMessage("Pickup", Value(Ref<Component>(c.get())));
+  world().input().pressButton("Inventory");
+  frames(2);
+  ASSERT_TRUE(inv.Toggle);
+  EXPECT_NE(world().gui().find(GuiKind::Label, name + " <color=lime>x 1</color>"), nullptr)
+      << testing::PrintToString(log.texts());
+  GameObject* grid = world().find("InventoryGrid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->getComponent<GUIPlayerItemLoader>()->widgets().size(), 1u);
 }
 
 }  // namespace

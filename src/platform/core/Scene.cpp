@@ -63,15 +63,40 @@ SceneSource* SceneManager::sourceFor(const std::string& name) const {
 
 bool SceneManager::knows(const std::string& name) const { return sourceFor(name) != nullptr; }
 
+namespace {
+
+// A name as it appears in a log line: control bytes escaped, as the scene loader writes them.
+std::string shown(const std::string& name) {
+  const std::string q = Log::quoted(name);
+  return q.substr(1, q.size() - 2);
+}
+
+}  // namespace
+
 void SceneManager::loadScene(const std::string& name) {
-  if (!knows(name)) {
-    const std::string err = "Scene '" + name +
+  // Names from content and the settings store (a NextScene field, a stored "StartScene")
+  // resolve inside the scenes folder: "house.json" is the scene "house". Only the command line
+  // may name a scene file elsewhere (loadSceneNow at start-up, or a file it allowed).
+  std::string resolved = name;
+  constexpr std::string_view kJson = ".json";
+  if (name.size() >= kJson.size() && name.compare(name.size() - kJson.size(), kJson.size(), kJson) == 0 &&
+      std::find(allowedFiles_.begin(), allowedFiles_.end(), name) == allowedFiles_.end()) {
+    resolved = name.substr(0, name.size() - kJson.size());
+    if (resolved.empty() || resolved.find_first_of("/\\") != std::string::npos || resolved == "." || resolved == "..") {
+      const std::string err = "Scene '" + shown(name) + "' couldn't be loaded because a scene is named by the game, not by a file path";
+      Log::error(err);
+      failed_.push_back({name, err});
+      return;
+    }
+  }
+  if (!knows(resolved)) {
+    const std::string err = "Scene '" + shown(name) +
                             "' couldn't be loaded because it is not in the build list and no scene file has that name";
     Log::error(err);
     failed_.push_back({name, err});
     return;
   }
-  pending_ = name;
+  pending_ = resolved;
 }
 
 void SceneManager::loadScene(int buildIndex) {
@@ -89,7 +114,7 @@ bool SceneManager::loadSceneNow(const std::string& name, std::string* error) {
   std::string err;
   std::unique_ptr<PreparedScene> prepared;
   if (!src)
-    err = "Scene '" + name + "' couldn't be loaded because it is not in the build list and no scene file has that name";
+    err = "Scene '" + shown(name) + "' couldn't be loaded because it is not in the build list and no scene file has that name";
   else
     prepared = src->prepare(name, err);
   if (!prepared) {

@@ -57,8 +57,12 @@ class SceneManager {
   void addSource(std::unique_ptr<SceneSource> source);
 
   /// Requests a load; it happens at the end of the current frame. A later request in the same
-  /// frame replaces an earlier one.
+  /// frame replaces an earlier one. The name comes from the game (content, the settings store):
+  /// "house.json" means the scene "house"; a file path is refused with an error unless the
+  /// command line allowed it.
   void loadScene(const std::string& name);
+  /// Lets the game load this scene file by its path (the command line named it: --play FILE).
+  void allowSceneFile(const std::string& path) { allowedFiles_.push_back(path); }
   void loadScene(int buildIndex);
   /// Loads at once (outside a frame: start-up, tests). Returns false and fills `error` when the
   /// scene cannot be prepared; the current scene is then left as it was.
@@ -84,6 +88,7 @@ class SceneManager {
   std::string pending_;
   bool loading_ = false;
   std::vector<SceneLoadFailure> failed_;
+  std::vector<std::string> allowedFiles_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -42,6 +43,10 @@ using DetailPtr = std::unique_ptr<rcPolyMeshDetail, RcDeleter<rcPolyMeshDetail, 
 
 // Above this many voxel columns one bake would need hundreds of megabytes.
 constexpr long kMaxGridColumns = 4l * 1024 * 1024;
+// Detour quantises bounding volumes to 16 bits per axis.
+constexpr double kMaxCellsPerAxis = 65535;
+// Columns times height layers: the rasteriser's work.
+constexpr double kMaxGridCells = 256.0 * 1024 * 1024;
 
 bool checkSettings(const NavBuildSettings& s, std::string& error) {
   auto fin = [](float f) { return std::isfinite(f); };
@@ -112,12 +117,26 @@ unsigned char* bakeTile(const NavGeometry& g, const NavBuildSettings& s, int& si
   rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
   // Room above the highest surface for the agent's clearance test.
   cfg.bmax[1] += s.agentHeight;
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (static_cast<long>(cfg.width) * cfg.height > kMaxGridColumns || cfg.width <= 0 || cfg.height <= 0) {
+  // The grid is counted in floating point first: a far-flung vertex would overflow the ints.
+  // Each axis must fit Detour's 16-bit bounding volumes (x and z in cells, y in the finer of
+  // the two cell sizes), and the whole box a bounded number of cells, or one bake takes
+  // seconds and hundreds of megabytes.
+  const double cellsX = (double(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs, cellsZ = (double(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs;
+  const double cellsY = (double(cfg.bmax[1]) - cfg.bmin[1]) / std::min(cfg.cs, cfg.ch);
+  const double columns = (std::floor(cellsX + 0.5) + 1) * (std::floor(cellsZ + 0.5) + 1);
+  if (!(cellsX <= kMaxCellsPerAxis && cellsZ <= kMaxCellsPerAxis && cellsY <= kMaxCellsPerAxis && columns <= kMaxGridColumns &&
+        columns * (cellsY + 1) <= kMaxGridCells)) {
     std::ostringstream e;
-    e << "navigation bake too large: the level spans " << (cfg.bmax[0] - cfg.bmin[0]) << " x " << (cfg.bmax[2] - cfg.bmin[2])
-      << " m, " << cfg.width << " x " << cfg.height << " cells of " << cfg.cs << " m; raise cellSize or bake a smaller area";
+    e << "navigation bake too large: the level spans " << (cfg.bmax[0] - cfg.bmin[0]) << " x " << (cfg.bmax[1] - cfg.bmin[1]) << " x "
+      << (cfg.bmax[2] - cfg.bmin[2]) << " m, " << std::llround(cellsX) << " x " << std::llround(cellsY) << " x " << std::llround(cellsZ)
+      << " cells of " << cfg.cs << " x " << cfg.ch << " m (at most " << long(kMaxCellsPerAxis) << " per axis, " << kMaxGridColumns
+      << " columns, " << long(kMaxGridCells) << " cells); raise cellSize or bake a smaller area";
     error = e.str();
+    return nullptr;
+  }
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  if (cfg.width <= 0 || cfg.height <= 0) {
+    error = "navigation bake: the level has no horizontal extent";
     return nullptr;
   }
 

@@ -4,12 +4,17 @@
 // checksum), then the Detour tile data. Detour follows the indices inside tile data without
 // checking them, so loading validates the data structurally before Detour sees it; the
 // checksum catches ordinary damage early.
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/navigation/NavMeshImpl.h"
 
@@ -41,6 +46,11 @@ uint64_t checksum(const unsigned char* p, size_t n) {
 
 constexpr size_t align4(size_t x) { return (x + 3) & ~size_t(3); }
 
+// Positions beyond this (metres) are not a level: squared distances of them lose all precision.
+constexpr float kMaxCoordinate = 1.0e5f;
+// A tile narrower than this is never baked (the bake needs room for an agent).
+constexpr float kMinTileWidth = 0.05f;
+
 bool finite3(const float* v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
 
 // Copies `count` records out of the (possibly unaligned) tile bytes.
@@ -69,6 +79,27 @@ bool validateTileData(const unsigned char* data, size_t size, std::string& why) 
   if (!finite3(h.bmin) || !finite3(h.bmax) || !std::isfinite(h.bvQuantFactor) || !std::isfinite(h.walkableClimb) ||
       !std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius))
     return bad("tile bounds are not finite");
+  // Detour divides positions by the tile's width to find tiles: a tiny, zero-width or inverted
+  // tile makes it walk billions of tile slots or turn huge floats into ints. The bake never
+  // writes a tile narrower than kMinTileWidth nor wider than its quantised bounding volumes hold.
+  for (int a = 0; a < 3; ++a) {
+    if (std::fabs(h.bmin[a]) > kMaxCoordinate || std::fabs(h.bmax[a]) > kMaxCoordinate) return bad("tile bounds out of range");
+    if (!(h.bmax[a] - h.bmin[a] >= (a == 1 ? 0.0f : kMinTileWidth))) return bad("tile bounds are empty or inverted");
+  }
+  if (!(h.bvQuantFactor > 0) || (h.bmax[0] - h.bmin[0]) * h.bvQuantFactor > 65535.0f ||
+      (h.bmax[2] - h.bmin[2]) * h.bvQuantFactor > 65535.0f)
+    return bad("tile bounds out of range for its bounding volumes");
+  if (h.walkableClimb < 0 || h.walkableHeight < 0 || h.walkableRadius < 0 || h.walkableClimb > kMaxCoordinate ||
+      h.walkableHeight > kMaxCoordinate || h.walkableRadius > kMaxCoordinate)
+    return bad("tile agent sizes out of range");
+  // Every vertex lies inside the tile (with slack for the detail heights), so distances Detour
+  // squares stay finite.
+  const float slack = 1.0f + 0.01f * std::max({h.bmax[0] - h.bmin[0], h.bmax[1] - h.bmin[1], h.bmax[2] - h.bmin[2]});
+  auto inside = [&](const float* v) {
+    for (int a = 0; a < 3; ++a)
+      if (!(v[a] >= h.bmin[a] - slack && v[a] <= h.bmax[a] + slack)) return false;
+    return true;
+  };
   // Same layout as Detour's addTile.
   const size_t headerSize = align4(sizeof(dtMeshHeader));
   const size_t vertsSize = align4(sizeof(float) * 3 * size_t(h.vertCount));
@@ -84,7 +115,7 @@ bool validateTileData(const unsigned char* data, size_t size, std::string& why) 
   const unsigned char* p = data + headerSize;
   const std::vector<float> verts = records<float>(p, size_t(h.vertCount) * 3);
   for (size_t i = 0; i < verts.size(); i += 3)
-    if (!finite3(&verts[i])) return bad("vertex is not finite");
+    if (!inside(&verts[i])) return bad("vertex is not finite or outside the tile");
   p += vertsSize;
   const std::vector<dtPoly> polys = records<dtPoly>(p, size_t(h.polyCount));
   p += polysSize + linksSize;
@@ -92,7 +123,7 @@ bool validateTileData(const unsigned char* data, size_t size, std::string& why) 
   p += detailMeshesSize;
   const std::vector<float> dverts = records<float>(p, size_t(h.detailVertCount) * 3);
   for (size_t i = 0; i < dverts.size(); i += 3)
-    if (!finite3(&dverts[i])) return bad("detail vertex is not finite");
+    if (!inside(&dverts[i])) return bad("detail vertex is not finite or outside the tile");
   p += detailVertsSize;
   const unsigned char* tris = p;
   p += detailTrisSize;
@@ -114,11 +145,18 @@ bool validateTileData(const unsigned char* data, size_t size, std::string& why) 
     const dtPolyDetail& d = details[i];
     if (size_t(d.vertBase) + d.vertCount > size_t(h.detailVertCount) || size_t(d.triBase) + d.triCount > size_t(h.detailTriCount))
       return bad("detail mesh range out of bounds");
+    // Detour's closest-point search walks the detail triangles' edges and reads the nearest
+    // one it found: a polygon needs triangles, and one of them must mark a boundary edge.
+    if (d.triCount == 0) return bad("polygon without detail triangles");
+    bool boundary = false;
     for (unsigned t = 0; t < d.triCount; ++t) {
       const unsigned char* tri = tris + 4 * (size_t(d.triBase) + t);
-      for (int k = 0; k < 3; ++k)
+      for (int k = 0; k < 3; ++k) {
         if (tri[k] >= poly.vertCount + d.vertCount) return bad("detail triangle index out of range");
+        if (dtGetDetailTriEdgeFlags(tri[3], k) & DT_DETAIL_EDGE_BOUNDARY) boundary = true;
+      }
     }
+    if (!boundary) return bad("polygon without a detail boundary edge");
   }
   if (links > h.maxLinkCount) return bad("more polygon links than the tile has room for");
   for (size_t i = 0; i < nodes.size(); ++i) {
@@ -131,6 +169,17 @@ bool validateTileData(const unsigned char* data, size_t size, std::string& why) 
 
 bool readCacheFile(const std::string& path, uint64_t key, std::vector<unsigned char>& data, std::string& why) {
   data.clear();
+  std::error_code kindError;
+  const auto kind = std::filesystem::status(path, kindError).type();
+  if (kind == std::filesystem::file_type::not_found) {
+    why = "missing";
+    return false;
+  }
+  // A pipe or device under the cache's name would block or never end.
+  if (kind != std::filesystem::file_type::regular) {
+    why = "not a regular file";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     why = "missing";
@@ -198,22 +247,31 @@ bool writeCacheFile(const std::string& path, uint64_t key, const unsigned char* 
   fh.key = key;
   fh.dataSize = size;
   fh.checksum = checksum(data, size);
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      why = "cannot write " + tmp + " (" + std::strerror(errno) + ")";
-      return false;
+  // A fresh temporary name, created exclusively: a planted file or symbolic link under a
+  // predictable name can never redirect the write outside the cache folder.
+  std::string tmp = path + ".tmp.XXXXXX";
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    why = "cannot write " + path + ".tmp (" + std::strerror(errno) + ")";
+    return false;
+  }
+  ::fchmod(fd, 0644);
+  auto writeAll = [fd](const void* bytes, size_t n) {
+    const char* p = static_cast<const char*>(bytes);
+    while (n > 0) {
+      const ssize_t w = ::write(fd, p, n);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return false;
+      p += w;
+      n -= static_cast<size_t>(w);
     }
-    out.write(reinterpret_cast<const char*>(&fh), sizeof(fh));
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    out.flush();
-    if (!out) {
-      why = "writing " + tmp + " failed";
-      out.close();
-      fs::remove(tmp, ec);
-      return false;
-    }
+    return true;
+  };
+  const bool written = writeAll(&fh, sizeof(fh)) && writeAll(data, size);
+  if (::close(fd) != 0 || !written) {
+    why = "writing " + tmp + " failed";
+    fs::remove(tmp, ec);
+    return false;
   }
   fs::rename(tmp, target, ec);
   if (ec) {

@@ -34,7 +34,7 @@ std::string usage() {
          "  --log-file FILE      also write the log to FILE\n"
          "  --input FILE         scripted input timeline (see docs/command-line.md)\n"
          "  --assets DIR         assets folder (default: the project's assets/)\n"
-         "  --frame-time S       length of a headless frame in seconds (default 1/60)\n"
+         "  --frame-time S       length of a headless frame in seconds, 0.0001 to 1 (default 1/60)\n"
          "  --window WxH         window size (default 1280x720)\n"
          "  --screenshot FILE    write the last frame drawn in the window to FILE (PNG) at the end\n"
          "  --debug-overlay      start with the debug overlay on (F3 toggles it in the window)\n"
@@ -51,6 +51,12 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
         r.error = "halvik: option " + a + " needs a value";
+        return false;
+      }
+      // An empty value would silently fall back to the default (for --data-dir: the user's
+      // own data folder), so it is a bad argument like a missing one.
+      if (args[i + 1].empty()) {
+        r.error = "halvik: option " + a + " needs a value, not an empty one";
         return false;
       }
       out = args[++i];
@@ -78,11 +84,14 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--frame-time") {
       double s;
       if (!value(v)) return r;
-      if (!parseDouble(v, s) || s <= 0 || s > 1) {
-        r.error = "halvik: --frame-time needs seconds in (0, 1], not \"" + v + "\"";
+      // The frame length is used as a float: the range is checked on that value, so that a
+      // tiny number cannot round to 0 (or to a denormal) and stop the game clock.
+      const float f = parseDouble(v, s) ? static_cast<float>(s) : 0.0f;
+      if (!(f >= kMinFrameTime && f <= kMaxFrameTime)) {
+        r.error = "halvik: --frame-time needs seconds in [0.0001, 1], not \"" + v + "\"";
         return r;
       }
-      o.frameTime = static_cast<float>(s);
+      o.frameTime = f;
       o.frameTimeGiven = true;
     } else if (a == "--seed") {
       if (!value(v)) return r;

@@ -30,6 +30,10 @@ struct CommandLine {
   std::filesystem::path recordFile;            // --record FILE: write the play's input as a timeline
 };
 
+/// Bounds of --frame-time: below 0.1 ms a run of a few seconds would take billions of frames.
+inline constexpr float kMinFrameTime = 0.0001f;
+inline constexpr float kMaxFrameTime = 1.0f;
+
 struct CommandLineResult {
   CommandLine options;
   std::string error;  // empty on success

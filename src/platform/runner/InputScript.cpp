@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/scene/JsonStrict.h"
 #include "platform/ui/Gui.h"
 
 namespace engine {
@@ -18,6 +21,31 @@ bool toNumber(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
   return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+// Axis values and tap positions are used as floats: beyond float range they would be infinite.
+bool toFloat(const std::string& s, float& out) {
+  double d;
+  if (!toNumber(s, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+// A word of the file as it appears in an error: quoted, control and invalid bytes as \xNN,
+// and cut short so that a huge token cannot flood the terminal.
+std::string shownWord(const std::string& word) {
+  constexpr size_t kShown = 40;
+  std::string shown = word.size() > kShown ? word.substr(0, kShown) : word;
+  std::string out = "\"" + scenefile::safeText(shown) + "\"";
+  if (word.size() > kShown) out += "...";
+  return out;
+}
+
+// A '#' at the start of a word begins a comment that runs to the end of the line.
+std::string withoutComment(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i)
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+  return line;
 }
 
 std::string trim(const std::string& s) {
@@ -41,14 +69,16 @@ InputScriptResult parseInputScript(const std::string& text, const std::string& f
   };
   while (std::getline(in, line)) {
     ++lineNo;
-    std::string t = trim(line);
-    if (t.empty() || t[0] == '#') continue;
+    if (line.size() > kMaxInputScriptLine)
+      return fail("line longer than " + std::to_string(kMaxInputScriptLine) + " bytes");
+    std::string t = trim(withoutComment(line));
+    if (t.empty()) continue;
     std::istringstream ls(t);
     std::string timeText, action;
     ls >> timeText >> action;
     InputEvent e;
     if (!toNumber(timeText, e.time) || e.time < 0)
-      return fail("expected a game time in seconds >= 0 at the start of the line, found \"" + timeText + "\"");
+      return fail("expected a game time in seconds >= 0 at the start of the line, found " + shownWord(timeText));
     std::string rest;
     std::getline(ls, rest);
     rest = trim(rest);
@@ -60,14 +90,12 @@ InputScriptResult parseInputScript(const std::string& text, const std::string& f
       return keyCodeFromName(words[0]).has_value();
     };
     if (action == "axis") {
-      double v;
-      if (words.size() < 2 || !toNumber(words.back(), v))
+      if (words.size() < 2 || !toFloat(words.back(), e.value))
         return fail("\"axis\" takes a name and a value, for example: 1.0 axis Horizontal 0.5");
       e.kind = InputEvent::Kind::Axis;
       // Axis names may have spaces ("Mouse X"): every word before the value is the name.
       e.name = words[0];
       for (size_t w = 1; w + 1 < words.size(); ++w) e.name += " " + words[w];
-      e.value = static_cast<float>(v);
     } else if (action == "hold" || action == "release" || action == "press") {
       if (!needKey()) return fail("\"" + action + "\" takes one key name (A, Space, Escape, Alpha1, ...)");
       e.kind = action == "hold" ? InputEvent::Kind::HoldKey
@@ -84,14 +112,11 @@ InputScriptResult parseInputScript(const std::string& text, const std::string& f
       e.kind = InputEvent::Kind::Click;
       e.name = rest;
     } else if (action == "tap") {
-      double x, y;
-      if (words.size() != 2 || !toNumber(words[0], x) || !toNumber(words[1], y))
+      if (words.size() != 2 || !toFloat(words[0], e.x) || !toFloat(words[1], e.y))
         return fail("\"tap\" takes a pixel position, for example: 3 tap 960 540");
       e.kind = InputEvent::Kind::Tap;
-      e.x = static_cast<float>(x);
-      e.y = static_cast<float>(y);
     } else {
-      return fail("unknown action \"" + action + "\" (expected axis, hold, release, press, button, click or tap)");
+      return fail("unknown action " + shownWord(action) + " (expected axis, hold, release, press, button, click or tap)");
     }
     r.events.push_back(std::move(e));
   }
@@ -100,15 +125,33 @@ InputScriptResult parseInputScript(const std::string& text, const std::string& f
 }
 
 InputScriptResult loadInputScript(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    InputScriptResult r;
-    r.error = path + ": cannot be read";
+  InputScriptResult r;
+  const std::string name = scenefile::safeText(path);
+  // Only a regular file of bounded size: a device (/dev/zero), a pipe or a folder is refused
+  // before anything is read.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    r.error = name + ": cannot be read";
     return r;
   }
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  return parseInputScript(ss.str(), path);
+  if (!std::filesystem::is_regular_file(status)) {
+    r.error = name + ": not a regular file";
+    return r;
+  }
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    r.error = name + ": cannot be read";
+    return r;
+  }
+  std::string text(kMaxInputScriptBytes + 1, '\0');
+  f.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(f.gcount()));
+  if (text.size() > kMaxInputScriptBytes) {
+    r.error = name + ": larger than " + std::to_string(kMaxInputScriptBytes / (1024 * 1024)) + " MB, not an input timeline";
+    return r;
+  }
+  return parseInputScript(text, name);
 }
 
 void InputScriptPlayer::applyDue() {

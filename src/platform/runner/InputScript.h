@@ -19,6 +19,11 @@ struct InputEvent {
   float x = 0, y = 0;  // tap position in pixels
 };
 
+/// Limits of a timeline file: far above any hand-written script, far below what could exhaust
+/// memory.
+inline constexpr size_t kMaxInputScriptBytes = 4u * 1024 * 1024;
+inline constexpr size_t kMaxInputScriptLine = 4096;
+
 struct InputScriptResult {
   std::vector<InputEvent> events;  // sorted by time, stable
   std::string error;               // "FILE:LINE: what is wrong", empty on success

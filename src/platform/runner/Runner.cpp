@@ -112,6 +112,18 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
       std::cerr << "halvik: --play needs the game's menu, which this program does not have\n";
       return 2;
     }
+    // A level that does not exist is refused before the menu stores it as the next start. A
+    // level file named here is the one path the game may then load.
+    const bool isFile = o.play.size() > 5 && o.play.compare(o.play.size() - 5, 5, ".json") == 0;
+    std::error_code ec;
+    if (isFile ? !std::filesystem::is_regular_file(o.play, ec) : !world.scenes().knows(o.play)) {
+      const std::string q = Log::quoted(o.play);
+      Log::error("Scene '" + q.substr(1, q.size() - 2) + "' couldn't be loaded because " +
+                 (isFile ? "no scene file has that path" : "it is not in the build list and no scene file has that name") +
+                 " (--play stores nothing)");
+      return 1;
+    }
+    if (isFile) world.scenes().allowSceneFile(o.play);
     hooks.beginPlay(world, o.play);
   }
   if (!script.events.empty()) world.system<InputScriptPlayer>().setEvents(std::move(script.events));

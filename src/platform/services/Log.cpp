@@ -17,6 +17,8 @@ std::mutex& logMutex() {
   return m;
 }
 std::FILE* gFile = nullptr;
+std::string gFilePath;
+bool gFileFailed = false;
 std::atomic<bool> gEcho{true};
 std::atomic<const void*> gClockOwner{nullptr};
 std::atomic<double> gGameTime{-1};
@@ -123,7 +125,13 @@ void Log::write(LogLevel level, std::string_view text, std::string_view note) {
   }
   if (gFile) {
     std::fwrite(line.data(), 1, line.size(), gFile);
-    std::fflush(gFile);
+    // A full disk (or /dev/full) must not lose the log silently: say so once on stderr.
+    if (std::fflush(gFile) != 0 && !gFileFailed) {
+      gFileFailed = true;
+      const std::string warning = "[warning] Writing the log file " + gFilePath + " failed (" + std::strerror(errno) +
+                                  "); lines are missing from it\n";
+      std::fwrite(warning.data(), 1, warning.size(), stderr);
+    }
   }
   for (LogCapture* c : captures()) c->lines_.push_back(entry);
 }
@@ -135,6 +143,8 @@ bool Log::openFile(const std::string& path, std::string* error) {
     gFile = nullptr;
   }
   gFile = std::fopen(path.c_str(), "ab");
+  gFilePath = path;
+  gFileFailed = false;
   if (!gFile) {
     if (error) *error = "Cannot open the log file " + path + ": " + std::strerror(errno);
     return false;

@@ -43,9 +43,13 @@ constexpr int kSchemaVersion = 1;
 constexpr int kKindInt = 0;
 constexpr int kKindFloat = 1;
 constexpr int kKindString = 2;
-// A second game instance committing at the same moment waits this long before the commit is
-// retried next frame; long enough for a settings commit, short enough not to stall a frame.
+// While the store is being opened, a second game instance committing at the same moment is
+// waited for this long. A frame's commit does not wait at all (see commit()).
 constexpr int kBusyTimeoutMs = 100;
+// The destructor's commit, when the session ends.
+constexpr int kFinalBusyTimeoutMs = 1000;
+// Frames in a row whose commit found the store locked before that is reported as a failure.
+constexpr int kBusyFramesBeforeError = 600;
 
 constexpr const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS settings ("
@@ -54,7 +58,9 @@ constexpr const char* kCreateSchema =
     "  value"
     ") WITHOUT ROWID";
 
-enum class Failure { None, Damaged, Unusable };
+// ReadOnly: the rows were read, but the file cannot take writes (a read-only file, or a header
+// that announces a newer write format).
+enum class Failure { None, Damaged, Unusable, ReadOnly };
 
 struct OpenError {
   Failure failure = Failure::None;
@@ -84,8 +90,10 @@ OpenError classify(int rc, sqlite3* db, const fs::path& path) {
     case SQLITE_AUTH:
       // Only a file we are not allowed to read counts as unreadable; running out of file
       // handles gives the same code and must not cost the player a good store.
+      // A file we may not read (mode 000, or owned by root after a run with sudo) is not
+      // damaged: it stays where it is, with the player's data in it.
       if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), R_OK | W_OK) != 0)
-        return {Failure::Damaged, "the file cannot be read or written: " + reason};
+        return {Failure::Unusable, "permission denied: the file cannot be read or written: " + reason};
       return {Failure::Unusable, reason};
     default:
       return {Failure::Unusable, reason};
@@ -189,7 +197,8 @@ OpenError loadRows(sqlite3* db, const fs::path& path, Values* values) {
 // Judges what SQLite must not see first: on opening a file whose header does not announce a
 // WAL database, SQLite deletes the -wal file beside it, which would destroy the evidence (and
 // maybe the data) of a damaged store.
-OpenError precheck(const fs::path& path) {
+OpenError precheck(const fs::path& path, bool* newerWriteFormat) {
+  *newerWriteFormat = false;
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return {};
   const auto size = fs::file_size(path, ec);
@@ -203,27 +212,44 @@ OpenError precheck(const fs::path& path) {
     return {};
   }
   static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
-  char head[16] = {};
+  unsigned char head[20] = {};
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return {};  // SQLite reports why it cannot be read
   std::size_t got = std::fread(head, 1, sizeof head, f);
   std::fclose(f);
-  if (got != sizeof head || std::memcmp(head, kMagic, sizeof head) != 0)
-    return {Failure::Damaged, "file is not a database"};
+  if (got < sizeof kMagic || std::memcmp(head, kMagic, sizeof kMagic) != 0) return {Failure::Damaged, "file is not a database"};
+  // Bytes 18 and 19 are the file formats needed to write and to read: a known read format (1
+  // or 2) with a newer write format is a file SQLite reads but refuses every write to.
+  *newerWriteFormat = got == sizeof head && head[18] > 2 && (head[19] == 1 || head[19] == 2);
   return {};
 }
 
 // Opens the file and makes sure it is a sound store of ours; on success *out owns the
 // connection and `values` holds every row.
 OpenError openDb(const fs::path& path, sqlite3** out, Values* values) {
-  if (OpenError e = precheck(path); e.failure != Failure::None) return e;
+  bool newerWriteFormat = false;
+  if (OpenError e = precheck(path, &newerWriteFormat); e.failure != Failure::None) return e;
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   OpenError err;
   if (rc != SQLITE_OK) {
     err = classify(rc, db, path);
-  } else if (sqlite3_db_readonly(db, "main") == 1) {
-    err = {Failure::Unusable, "the file is read-only"};
+  } else if (newerWriteFormat || sqlite3_db_readonly(db, "main") == 1) {
+    // Read what is there, write nothing, judge nothing: a file we cannot write is never moved
+    // aside, and the session shows the stored values but saves no change.
+    const std::string why = newerWriteFormat ? "its header asks for a newer write format" : "the file is read-only";
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    std::vector<std::string> check;
+    bool fresh = false;
+    rc = queryColumn(db, "PRAGMA integrity_check", &check);
+    if (rc != SQLITE_OK)
+      err = {Failure::Unusable, why + "; reading it failed: " + sqlite3_errmsg(db)};
+    else if (check != std::vector<std::string>{"ok"} || checkSchema(db, path, &fresh).failure != Failure::None || fresh)
+      err = {Failure::Unusable, why + " and it does not hold a sound settings store"};
+    else if (OpenError rows = loadRows(db, path, values); rows.failure != Failure::None)
+      err = {Failure::Unusable, why + "; reading it failed: " + rows.reason};
+    else
+      err = {Failure::ReadOnly, why};
   } else {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // Everything that decides whether the file is ours only reads; the journal mode (which
@@ -250,10 +276,13 @@ OpenError openDb(const fs::path& path, sqlite3** out, Values* values) {
                    (mode.empty() ? std::string("unknown") : mode[0]) + "); commits stay atomic but are slower.");
   }
   if (err.failure != Failure::None) {
-    values->clear();
+    if (err.failure != Failure::ReadOnly) values->clear();
     sqlite3_close(db);
     return err;
   }
+  // From here on a commit never waits for another process's lock: it is skipped and tried
+  // again next frame.
+  sqlite3_busy_timeout(db, 0);
   *out = db;
   return {};
 }
@@ -315,6 +344,8 @@ bool run(sqlite3_stmt* s) {
 SettingsStore::SettingsStore() = default;
 
 SettingsStore::~SettingsStore() {
+  // The last commit may wait a little for another process's lock: nothing comes after it.
+  if (db_) sqlite3_busy_timeout(db_, kFinalBusyTimeoutMs);
   commit();
   closeDb();
 }
@@ -358,6 +389,11 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const fs::path& dataDir) {
     Log::warning("Settings store file " + pathText(path) + " is damaged (" + err.reason + "); moved it to " +
                  pathText(aside) + " and started a fresh store.");
     err = openDb(path, &db, &store->values_);
+  }
+  if (err.failure == Failure::ReadOnly) {
+    Log::warning("Settings store file " + pathText(path) + " cannot be written (" + err.reason +
+                 "); its values are read and left as they are" + notSaved);
+    return store;
   }
   if (err.failure != Failure::None) {
     Log::warning("Cannot use the settings store file " + pathText(path) + " (" + err.reason + ")" + notSaved);
@@ -458,9 +494,15 @@ void SettingsStore::deleteAll() {
 
 bool SettingsStore::hasPendingChanges() const { return deleteAll_ || !pending_.empty(); }
 
-bool SettingsStore::writePending(std::string* error) {
+SettingsStore::WriteResult SettingsStore::writePending(std::string* error) {
   const Statements& s = *stmts_;
-  bool ok = run(s.begin);
+  if (int rc = sqlite3_step(s.begin); rc != SQLITE_DONE) {
+    sqlite3_reset(s.begin);
+    *error = sqlite3_errmsg(db_);
+    return (rc & 0xff) == SQLITE_BUSY ? WriteResult::Busy : WriteResult::Failed;
+  }
+  sqlite3_reset(s.begin);
+  bool ok = true;
   if (ok && deleteAll_) ok = run(s.removeAll);
   for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
     const auto& [key, change] = *it;
@@ -488,9 +530,11 @@ bool SettingsStore::writePending(std::string* error) {
   if (ok) ok = run(s.commit);
   if (!ok) {
     *error = sqlite3_errmsg(db_);
+    // Without the rollback the failed transaction would stay open (holding the write lock) and
+    // every later BEGIN would fail.
     if (!sqlite3_get_autocommit(db_)) run(s.rollback);
   }
-  return ok;
+  return ok ? WriteResult::Written : WriteResult::Failed;
 }
 
 void SettingsStore::commit() {
@@ -501,12 +545,19 @@ void SettingsStore::commit() {
     return;
   }
   std::string error;
-  if (writePending(&error)) {
+  const WriteResult result = writePending(&error);
+  if (result == WriteResult::Written) {
     pending_.clear();
     deleteAll_ = false;
     if (commitFailing_) Log::info("Settings store " + pathText(path_) + ": changes are saved again.");
     commitFailing_ = false;
-  } else if (!commitFailing_) {
+    busyFrames_ = 0;
+    return;
+  }
+  // Another process holds the lock: this frame's changes wait for the next frame's commit. Only
+  // a lock held for many frames in a row is worth a report.
+  if (result == WriteResult::Busy && ++busyFrames_ < kBusyFramesBeforeError) return;
+  if (!commitFailing_) {
     commitFailing_ = true;
     Log::error("Settings store " + pathText(path_) + ": could not save changes (" + error +
                "); they are kept and saving is tried again at the end of each frame.");

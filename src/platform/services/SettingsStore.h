@@ -14,14 +14,18 @@
 // commit is rolled back by SQLite on the next open; the file is never left damaged.
 //
 // Damage: a store file that is not a database, fails SQLite's integrity check, holds a schema
-// other than the one below, cannot be read for lack of permission, or is empty beside a journal
-// with frames in it, is renamed to settings.db.damaged-<UTC time> (with its -wal
-// and -shm files) and a fresh store is started, with ONE warning line naming both paths. A
-// file that merely cannot be used right now (locked, read-only, disk error) is left alone and
-// the session runs on an in-memory store with a warning; so does a data folder that cannot be
-// created. A row whose value does not fit its kind (hand-edited file) is skipped with a warning.
+// other than the one below, or is empty beside a journal with frames in it, is renamed to
+// settings.db.damaged-<UTC time> (with its -wal and -shm files) and a fresh store is started,
+// with ONE warning line naming both paths. A file that merely cannot be used right now (locked,
+// not readable for lack of permission, disk error) is left alone and the session runs on an
+// in-memory store with a warning; so does a data folder that cannot be created. A file that can
+// be read but not written (read-only, or a header asking for a newer write format) is read, left
+// alone, and the session runs on its values without saving, with one warning. A row whose value
+// does not fit its kind (hand-edited file) is skipped with a warning.
 // If a commit fails, the changes stay queued and the next commit tries again; the error is
-// logged once until a commit succeeds.
+// logged once until a commit succeeds. A commit that finds another process holding the lock
+// does not wait: it is skipped and tried again next frame (the session's last commit, in the
+// destructor, waits up to a second).
 //
 // File schema (PRAGMA user_version = 1):
 //   CREATE TABLE settings (
@@ -89,7 +93,8 @@ class SettingsStore {
 
   SettingsStore();
   void set(std::string_view key, Value value);
-  bool writePending(std::string* error);
+  enum class WriteResult { Written, Busy, Failed };
+  WriteResult writePending(std::string* error);
   void closeDb();
 
   std::filesystem::path path_;
@@ -101,6 +106,7 @@ class SettingsStore {
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool deleteAll_ = false;
   bool commitFailing_ = false;
+  int busyFrames_ = 0;  // commits in a row that found another process holding the lock
 
   friend struct SettingsStoreOpener;
 };

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+
 #include "NavTestLevels.h"
 #include "platform/navigation/NavMeshImpl.h"
 #include "support/TestWorld.h"
@@ -138,6 +140,15 @@ TEST_F(NavMeshSmallLevel, DebugViewCoversTheMeshWithClosedTriangles) {
   }
 }
 
+// Two floor triangles `length` x `width` m, the far end raised by `rise` m.
+NavGeometry strip(float length, float width, float rise = 0) {
+  NavGeometry g;
+  g.vertices = {{0, 0, 0}, {length, rise, 0}, {length, rise, width}, {0, 0, width}};
+  g.indices = {0, 2, 1, 0, 3, 2};
+  g.areas = {NavArea::Walkable, NavArea::Walkable};
+  return g;
+}
+
 TEST(NavMeshBake, BadSettingsAndGeometryAreReportedNotBaked) {
   struct Case {
     const char* what;
@@ -161,6 +172,11 @@ TEST(NavMeshBake, BadSettingsAndGeometryAreReportedNotBaked) {
       {"grid too fine", tinyCells, smallLevel(), "raise cellSize"},
       {"index out of range", {}, badIndex, "triangle 1 refers to vertex 1048576"},
       {"areas missing", {}, missingAreas, "need 3 per triangle"},
+      // A strip of four corners, 31.7 km long, or 22 km across: the first would rasterise for
+      // seconds, the second overflows Detour's 16-bit bounding volumes.
+      {"31.7 km strip", {}, strip(31700, 2), "navigation bake too large"},
+      {"22 km across", {}, strip(22000, 3), "navigation bake too large"},
+      {"31.7 km tall", {}, strip(2, 2, 31700), "navigation bake too large"},
   };
   for (const Case& c : cases) {
     const NavBakeResult r = NavMesh::bake(c.geometry, c.settings);
@@ -195,7 +211,17 @@ TEST(NavMeshTile, ValidationRejectsIndicesDetourWouldFollowBlindly) {
   std::string why;
   ASSERT_TRUE(navdetail::validateTileData(good.data(), good.size(), why)) << why;
 
-  const size_t polysAt = ((sizeof(dtMeshHeader) + 3) & ~3u) + ((sizeof(float) * 3 * tile->header->vertCount + 3) & ~3u);
+  auto align4 = [](size_t x) { return (x + 3) & ~size_t(3); };
+  const dtMeshHeader& h = *tile->header;
+  const size_t vertsAt = align4(sizeof(dtMeshHeader));
+  const size_t polysAt = vertsAt + align4(sizeof(float) * 3 * h.vertCount);
+  const size_t detailsAt = polysAt + align4(sizeof(dtPoly) * h.polyCount) + align4(sizeof(dtLink) * h.maxLinkCount);
+  const size_t detailVertsAt = detailsAt + align4(sizeof(dtPolyDetail) * h.detailMeshCount);
+  const size_t detailTrisAt = detailVertsAt + align4(sizeof(float) * 3 * h.detailVertCount);
+  auto header = [](std::vector<unsigned char>& d) -> dtMeshHeader& { return *reinterpret_cast<dtMeshHeader*>(d.data()); };
+  auto detail = [&](std::vector<unsigned char>& d, int poly) -> dtPolyDetail& {
+    return reinterpret_cast<dtPolyDetail*>(&d[detailsAt])[poly];
+  };
   struct Case {
     const char* what;
     std::function<void(std::vector<unsigned char>&)> damage;
@@ -206,6 +232,17 @@ TEST(NavMeshTile, ValidationRejectsIndicesDetourWouldFollowBlindly) {
       {"corner index", [&](auto& d) { reinterpret_cast<dtPoly*>(&d[polysAt])->verts[0] = 0xfff0; }, "corner index out of range"},
       {"neighbour index", [&](auto& d) { reinterpret_cast<dtPoly*>(&d[polysAt])->neis[0] = 0x7ff0; }, "neighbour index"},
       {"wrong magic", [](auto& d) { d[0] ^= 0xff; }, "not a navigation mesh tile"},
+      {"detail mesh without triangles", [&](auto& d) { detail(d, 0).triCount = 0; }, "without detail triangles"},
+      {"detail triangles without a boundary edge",
+       [&](auto& d) {
+         for (unsigned t = 0; t < detail(d, 1).triCount; ++t) d[detailTrisAt + 4 * (detail(d, 1).triBase + t) + 3] = 0;
+       },
+       "without a detail boundary edge"},
+      {"tiny tile", [&](auto& d) { header(d).bmax[0] = header(d).bmin[0] + 1e-6f; }, "empty or inverted"},
+      {"zero-width tile", [&](auto& d) { header(d).bmax[2] = header(d).bmin[2]; }, "empty or inverted"},
+      {"inverted tile", [&](auto& d) { std::swap(header(d).bmin[0], header(d).bmax[0]); }, "empty or inverted"},
+      {"far-flung tile", [&](auto& d) { header(d).bmin[0] = -3e38f; }, "out of range"},
+      {"vertex outside the tile", [&](auto& d) { reinterpret_cast<float*>(&d[vertsAt])[0] = 1e30f; }, "outside the tile"},
   };
   for (const Case& c : cases) {
     std::vector<unsigned char> d = good;
@@ -291,6 +328,67 @@ TEST_F(NavMeshCache, DamagedCacheFileIsIgnoredAndReplaced) {
     // The rebuilt bake replaced the damaged file.
     EXPECT_TRUE(NavMesh::bake(level, {}, folder()).fromCache) << c.what;
   }
+}
+
+// A cache file whose checksum is right but whose mesh Detour cannot use (here: detail meshes
+// without triangles, which crash Detour's closest-point search) is baked again and replaced.
+TEST_F(NavMeshCache, WellFormedFileWithAnUnusableMeshIsBakedAgain) {
+  const NavGeometry level = smallLevel();
+  const NavBakeResult original = NavMesh::bake(level, {}, folder());
+  ASSERT_TRUE(original.ok);
+  const dtMeshTile* tile = original.mesh->detourMesh()->getTile(0);
+  std::vector<unsigned char> bad(tile->data, tile->data + tile->dataSize);
+  const dtMeshHeader& h = *tile->header;
+  auto align4 = [](size_t x) { return (x + 3) & ~size_t(3); };
+  const size_t detailsAt = align4(sizeof(dtMeshHeader)) + align4(sizeof(float) * 3 * h.vertCount) +
+                           align4(sizeof(dtPoly) * h.polyCount) + align4(sizeof(dtLink) * h.maxLinkCount);
+  for (int i = 0; i < h.polyCount; ++i) reinterpret_cast<dtPolyDetail*>(&bad[detailsAt])[i].triCount = 0;
+  std::string why;
+  ASSERT_TRUE(navdetail::writeCacheFile(original.cacheFile, original.key, bad.data(), bad.size(), why)) << why;
+
+  const NavBakeResult r = NavMesh::bake(level, {}, folder());
+  EXPECT_TRUE(r.ok);
+  EXPECT_FALSE(r.fromCache);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_NE(r.warnings[0].find("without detail triangles"), std::string::npos) << r.warnings[0];
+  NavHit hit;
+  EXPECT_TRUE(r.mesh->samplePosition({30, 0, 30}, 100, hit));  // the closest-point search Detour crashed in
+  EXPECT_TRUE(NavMesh::bake(level, {}, folder()).fromCache);
+}
+
+// The temporary file of a cache write gets a fresh name and is created exclusively: a file or
+// symbolic link planted under the old fixed name is left alone and nothing outside is written.
+TEST_F(NavMeshCache, PlantedTemporaryLinkIsNotFollowed) {
+  const NavGeometry level = smallLevel();
+  fs::create_directories(folder());
+  const fs::path outside = dir.path() / "outside.txt";
+  { std::ofstream(outside) << "keep me"; }
+  const uint64_t key = NavMesh::cacheKey(level, {});
+  char name[32];
+  std::snprintf(name, sizeof(name), "%016llx.bin", static_cast<unsigned long long>(key));
+  fs::create_symlink(outside, fs::path(folder()) / (std::string(name) + ".tmp"));
+
+  const NavBakeResult r = NavMesh::bake(level, {}, folder());
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(r.warnings.empty()) << r.warnings[0];
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+  EXPECT_TRUE(NavMesh::bake(level, {}, folder()).fromCache);
+  // No temporary file is left behind beside the cache file and the planted link.
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 2);
+}
+
+// A pipe under the cache file's name would block the read forever.
+TEST_F(NavMeshCache, CacheNameTakenByAPipeIsReplaced) {
+  const NavGeometry level = smallLevel();
+  const NavBakeResult first = NavMesh::bake(level, {}, folder());
+  ASSERT_TRUE(first.ok);
+  fs::remove(first.cacheFile);
+  ASSERT_EQ(::mkfifo(first.cacheFile.c_str(), 0644), 0);
+  const NavBakeResult r = NavMesh::bake(level, {}, folder());
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_NE(r.warnings[0].find("not a regular file"), std::string::npos) << r.warnings[0];
+  EXPECT_TRUE(NavMesh::bake(level, {}, folder()).fromCache);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/runner/CommandLine.h"
 #include "platform/runner/InputScript.h"
+#include "platform/services/SettingsStore.h"
 #include "support/TestWorld.h"
 
 using namespace engine;
@@ -43,7 +44,16 @@ TEST(CommandLine, BadArgumentsGiveOneClearLine) {
       {{"--seconds", "nan"}, "halvik: --seconds needs a number of seconds >= 0, not \"nan\""},
       {{"--seed", "1e3"}, "halvik: --seed needs a whole number >= 0, not \"1e3\""},
       {{"--scene", "--headless"}, "halvik: option --scene needs a value"},
-      {{"--frame-time", "0"}, "halvik: --frame-time needs seconds in (0, 1], not \"0\""},
+      {{"--frame-time", "0"}, "halvik: --frame-time needs seconds in [0.0001, 1], not \"0\""},
+      // Valid doubles that are 0 or a denormal as the float the game clock uses.
+      {{"--frame-time", "1e-50"}, "halvik: --frame-time needs seconds in [0.0001, 1], not \"1e-50\""},
+      {{"--frame-time", "1e-40"}, "halvik: --frame-time needs seconds in [0.0001, 1], not \"1e-40\""},
+      // An empty value is not the default: --data-dir "" would write into the user's own folder.
+      {{"--data-dir", ""}, "halvik: option --data-dir needs a value, not an empty one"},
+      {{"--assets", ""}, "halvik: option --assets needs a value, not an empty one"},
+      {{"--log-file", ""}, "halvik: option --log-file needs a value, not an empty one"},
+      {{"--input", ""}, "halvik: option --input needs a value, not an empty one"},
+      {{"--scene", ""}, "halvik: option --scene needs a value, not an empty one"},
       {{"--scene", "a", "--play", "b"}, "halvik: --scene and --play cannot be used together"},
   };
   for (const Case& c : cases) {
@@ -72,18 +82,69 @@ TEST(InputScript, ParsesTheTimelineInTimeOrder) {
 }
 
 TEST(InputScript, MalformedLinesNameFileAndLine) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<std::string, std::string> cases[] = {
       {"soon hold W", "in.txt:1: expected a game time in seconds >= 0"},
       {"1 hold NoSuchKey", "in.txt:1: \"hold\" takes one key name"},
       {"1 axis Horizontal", "in.txt:1: \"axis\" takes a name and a value"},
       {"\n\n1 jump", "in.txt:3: unknown action \"jump\""},
       {"1 button Jump maybe", "in.txt:1: \"button\" takes a button name and hold, release or press"},
       {"1 click", "in.txt:1: \"click\" takes the text of an interface button"},
+      // Values beyond float range would become infinite.
+      {"1 axis Horizontal 1e39", "in.txt:1: \"axis\" takes a name and a value"},
+      {"1 tap 1e39 5", "in.txt:1: \"tap\" takes a pixel position"},
+      // Raw bytes of the file are quoted, never echoed to the terminal.
+      {"1 \x1b[2Jfly", "in.txt:1: unknown action \"\\x1b[2Jfly\""},
+      {"\x9b\x07 hold W", "in.txt:1: expected a game time in seconds >= 0 at the start of the line, found \"\\x9b\\x07\""},
+      // A word of the file is cut short in the error.
+      {"1 " + std::string(100, 'x'), "in.txt:1: unknown action \"" + std::string(40, 'x') + "\"... (expected"},
+      {"1 hold W\n" + std::string(5000, ' ') + "1 hold A", "in.txt:2: line longer than 4096 bytes"},
+      // A '#' inside a word is not a comment.
+      {"1 hold W#", "in.txt:1: \"hold\" takes one key name"},
   };
-  for (auto [text, prefix] : cases) {
-    SCOPED_TRACE(text);
+  for (const auto& [text, prefix] : cases) {
+    SCOPED_TRACE(text.substr(0, 60));
     auto r = parseInputScript(text, "in.txt");
     EXPECT_EQ(r.error.rfind(prefix, 0), 0u) << r.error;
+    EXPECT_TRUE(r.events.empty());
+  }
+}
+
+// The example in the documentation, inline comments included, is a valid timeline.
+TEST(InputScript, TheDocumentedExampleParses) {
+  std::ifstream doc(std::string(HALVIK_SOURCE_DIR) + "/docs/command-line.md");
+  const std::string text((std::istreambuf_iterator<char>(doc)), {});
+  const size_t section = text.find("## Scripted input timelines");
+  ASSERT_NE(section, std::string::npos);
+  const size_t from = text.find("```\n", section) + 4, to = text.find("```", from);
+  ASSERT_LT(from, to);
+  auto r = parseInputScript(text.substr(from, to - from), "example");
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.events.size(), 7u);
+  EXPECT_EQ(r.events[0].name, "Horizontal");
+  EXPECT_FLOAT_EQ(r.events[0].value, 1);
+  EXPECT_EQ(r.events[5].kind, InputEvent::Kind::Click);
+  EXPECT_EQ(r.events[5].name, "Resume");  // the comment is not part of the button's text
+  EXPECT_FLOAT_EQ(r.events[6].y, 540);
+}
+
+// What is not a bounded regular file is refused before it is read (or read past its limit).
+TEST(InputScript, OnlyBoundedRegularFilesAreRead) {
+  testing_support::TempDir dir;
+  const std::string big = (dir.path() / "big.txt").string();
+  {
+    std::ofstream out(big);
+    const std::string line = "1 hold W\n";
+    for (size_t n = 0; n <= kMaxInputScriptBytes; n += line.size()) out << line;
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.path().string(), ": not a regular file"},
+      {"/dev/zero", ": not a regular file"},
+      {big, ": larger than 4 MB, not an input timeline"},
+      {(dir.path() / "missing.txt").string(), ": cannot be read"},
+  };
+  for (const auto& [path, error] : cases) {
+    auto r = loadInputScript(path);
+    EXPECT_EQ(r.error, path + error) << path;
     EXPECT_TRUE(r.events.empty());
   }
 }
@@ -121,6 +182,12 @@ TEST(Executable, ExitCodes) {
   }
   EXPECT_EQ(runHalvik("--headless --seconds 1 --input " + (empty.path() / "bad.txt").string() + common), 2);
   EXPECT_EQ(runHalvik("--headless --seconds 1 --scene nowhere" + common), 1);
+  // An unknown level fails, and nothing is stored for the menu to try again later.
+  EXPECT_EQ(runHalvik("--headless --seconds 1 --play nowhere" + common), 1);
+  EXPECT_EQ(runHalvik("--headless --seconds 1 --play " + (empty.path() / "none.json").string() + common), 1);
+  EXPECT_FALSE(SettingsStore::open(data.path())->hasKey("StartScene"));
+  EXPECT_EQ(runHalvik("--headless --seconds 1 --frame-time 1e-40" + common), 2);
+  EXPECT_EQ(runHalvik("--headless --seconds 1 --data-dir ''" + common), 2);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "SceneTestTypes.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/services/Log.h"
 
 using namespace engine;
 using namespace scene_test;
@@ -179,6 +180,31 @@ TEST_F(BrokenSceneTest, EveryErrorOfAFileIsReportedNotOnlyTheFirst) {
   EXPECT_EQ(source.prepare("broken", errors), nullptr);
   ASSERT_EQ(errors.size(), 101u);
   EXPECT_EQ(errors.back(), "assets/scenes/broken.json: more than 100 errors; the rest are not listed");
+}
+
+// Scene names that come from content or the settings store (a NextScene field, a stored
+// "StartScene") never open a file outside the scenes folder; a bare "name.json" is the scene.
+TEST_F(BrokenSceneTest, AScenePathNamedByTheGameIsRefusedAndAFileNameResolvesInsideTheScenesFolder) {
+  scene("second", R"({"objects": [{"name": "Second"}]})");
+  std::ofstream(dataDir() / "planted.json") << R"({"objects": [{"name": "Planted"}]})";
+  const std::string planted = (dataDir() / "planted.json").string();
+  const std::string relative = "../" + dataDir().filename().string() + "/planted.json";
+  for (const std::string& path : {planted, relative, std::string("scenes/../../planted.json"), std::string(".json")}) {
+    LogCapture cap;
+    world().scenes().loadScene(path);
+    world().step(1.0f / 60);
+    EXPECT_EQ(world().scenes().activeScene().name, "first") << path;
+    EXPECT_FALSE(world().find("Planted")) << path;
+    ASSERT_EQ(cap.texts(LogLevel::Error).size(), 1u) << path;
+  }
+  LogCapture cap;
+  world().scenes().loadScene("bad\x1b[2J.json");
+  ASSERT_EQ(cap.texts(LogLevel::Error).size(), 1u);
+  EXPECT_EQ(cap.texts(LogLevel::Error)[0].find('\x1b'), std::string::npos) << "control bytes are escaped";
+  world().scenes().loadScene("second.json");
+  world().step(1.0f / 60);
+  EXPECT_EQ(world().scenes().activeScene().name, "second");
+  EXPECT_TRUE(world().find("Second"));
 }
 
 TEST_F(BrokenSceneTest, AScenePathLeavingTheAssetsFolderOrNamingNoFileIsRefused) {

@@ -74,6 +74,21 @@ TEST(Log, OpeningAnUnwritableFileFailsWithTheReasonAndThePath) {
   EXPECT_FALSE(Log::openFile(path, nullptr));
 }
 
+// A log file on a full disk opens fine and then fails on every write: one warning on stderr
+// says so, and the lines still reach stderr.
+TEST(Log, AFullDiskIsReportedOnceOnStderr) {
+  ASSERT_TRUE(Log::openFile("/dev/full", nullptr));
+  testing::internal::CaptureStderr();
+  Log::info("first");
+  Log::info("second");
+  Log::closeFile();
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string warning = "[warning] Writing the log file /dev/full failed";
+  EXPECT_NE(err.find(warning), std::string::npos) << err;
+  EXPECT_EQ(err.find(warning), err.rfind(warning)) << err;
+  EXPECT_NE(err.find("[info] second"), std::string::npos) << err;
+}
+
 TEST(Log, LinesFromTwoThreadsArriveWhole) {
   QuietLog quiet;
   TempDir dir;

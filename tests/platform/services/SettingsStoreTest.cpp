@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "TestFiles.h"
@@ -298,8 +302,55 @@ TEST(SettingsStore, TheDefaultDataFolderFollowsXdgDataHomeThenHome) {
 TEST(SettingsStore, AFailedCommitKeepsTheChangesLogsOnceAndSavesThemOnALaterCommit) {
   QuietLog quiet;
   TempDir dir;
+  const fs::path file = dir.path() / "settings.db";
   auto store = openQuietly(dir.path());
-  // Another connection holding the write lock makes every commit fail until it lets go.
+  // A trigger another program put in makes every write of one key fail inside the transaction,
+  // after BEGIN: the commit must roll back, or the open transaction would hold the write lock
+  // and make every later commit (and every other program) fail.
+  sql(file, "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'name' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+  LogCapture cap;
+  store->setInt("level", 4);
+  store->setString("name", "Ada");
+  store->commit();
+  store->setInt("level", 5);
+  store->commit();
+  EXPECT_TRUE(store->hasPendingChanges());
+  ASSERT_EQ(cap.lines().size(), 1u);
+  EXPECT_EQ(cap.lines()[0].level, LogLevel::Error);
+  EXPECT_NE(cap.texts()[0].find(file.string()), std::string::npos) << cap.texts()[0];
+  EXPECT_NE(cap.texts()[0].find("refused"), std::string::npos) << cap.texts()[0];
+  // Nothing of the failed transaction is visible, and the lock was let go: another program
+  // reads no row and can write.
+  sql(file, "CREATE TABLE seen AS SELECT * FROM settings");
+  sql(file, "DELETE FROM settings WHERE key = 'never'");
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM seen", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 0);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+  }
+  sql(file, "DROP TABLE seen; DROP TRIGGER refuse");
+
+  store->commit();
+  EXPECT_FALSE(store->hasPendingChanges());
+  EXPECT_EQ(cap.lines().size(), 2u);  // one line saying saving works again
+  auto reopened = openQuietly(dir.path());
+  EXPECT_EQ(reopened->getInt("level"), 5);
+  EXPECT_EQ(reopened->getString("name"), "Ada");
+}
+
+// Another process holding the store's lock must not stall the frame: the commit is skipped
+// without an error and the changes go in with a later commit. Only a lock held for many frames
+// in a row is reported, once.
+TEST(SettingsStore, ABusyLockSkipsTheFramesCommitAndAReleasedLockSavesTheChanges) {
+  QuietLog quiet;
+  TempDir dir;
+  auto store = openQuietly(dir.path());
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((dir.path() / "settings.db").c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -310,16 +361,93 @@ TEST(SettingsStore, AFailedCommitKeepsTheChangesLogsOnceAndSavesThemOnALaterComm
   store->setString("name", "Ada");
   store->commit();
   EXPECT_TRUE(store->hasPendingChanges());
+  EXPECT_TRUE(cap.lines().empty()) << cap.texts().front();
+  for (int frame = 0; frame < 1000; ++frame) store->commit();
   ASSERT_EQ(cap.lines().size(), 1u);
   EXPECT_EQ(cap.lines()[0].level, LogLevel::Error);
-  EXPECT_NE(cap.texts()[0].find((dir.path() / "settings.db").string()), std::string::npos) << cap.texts()[0];
+  EXPECT_NE(cap.texts()[0].find("locked"), std::string::npos) << cap.texts()[0];
 
   ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(other);
   store->commit();
   EXPECT_FALSE(store->hasPendingChanges());
-  EXPECT_EQ(cap.lines().size(), 2u);  // one line saying saving works again
   auto reopened = openQuietly(dir.path());
   EXPECT_EQ(reopened->getInt("level"), 4);
   EXPECT_EQ(reopened->getString("name"), "Ada");
+}
+
+// A header asking for a newer write format (byte 18) makes SQLite refuse every write. The
+// file is read, left exactly as it is, and the session runs without saving after one warning.
+TEST(SettingsStore, AFileThatCannotBeWrittenIsReadAndLeftAlone) {
+  QuietLog quiet;
+  TempDir dir;
+  const fs::path file = dir.path() / "settings.db";
+  { SettingsStore::open(dir.path())->setString("UserId", "player-7"); }
+  std::string bytes = halvik_test::readFile(file);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;
+  halvik_test::writeFile(file, bytes);
+
+  LogCapture cap;
+  auto store = SettingsStore::open(dir.path());
+  EXPECT_EQ(store->getString("UserId"), "player-7");
+  store->setString("UserId", "new");
+  store->commit();
+  EXPECT_EQ(store->getString("UserId"), "new");
+  store.reset();
+  ASSERT_EQ(cap.lines().size(), 1u) << cap.texts().back();
+  EXPECT_EQ(cap.lines()[0].level, LogLevel::Warning);
+  EXPECT_NE(cap.texts()[0].find(file.string()), std::string::npos) << cap.texts()[0];
+  EXPECT_NE(cap.texts()[0].find("will not be saved"), std::string::npos) << cap.texts()[0];
+  EXPECT_TRUE(halvik_test::readFile(file) == bytes);
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+}
+
+// Runs `body` in a child process as an ordinary user (tests may run as root, who reads
+// everything) and fails when the child's expectations fail.
+void asOrdinaryUser(const std::function<void()>& body) {
+  fflush(nullptr);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    body();
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's expectations failed (3: could not drop root)";
+}
+
+// A store the player cannot read (mode 000, or owned by root after a run with sudo) is not
+// damaged: it stays where it is, nothing is moved aside and no fresh store replaces it.
+TEST(SettingsStore, AFileThePlayerMayNotReadIsLeftWhereItIs) {
+  asOrdinaryUser([] {
+    QuietLog quiet;
+    const fs::path dir = fs::temp_directory_path() / ("halvik-unreadable-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "settings.db";
+    { SettingsStore::open(dir)->setString("UserId", "player-7"); }
+    const std::string bytes = halvik_test::readFile(file);
+    fs::permissions(file, fs::perms::none);
+
+    LogCapture cap;
+    {
+      auto store = SettingsStore::open(dir);
+      EXPECT_TRUE(store->filePath().empty());
+      store->setString("UserId", "new");
+    }
+    ASSERT_EQ(cap.lines().size(), 1u);
+    EXPECT_EQ(cap.lines()[0].level, LogLevel::Warning);
+    EXPECT_NE(cap.texts()[0].find("permission"), std::string::npos) << cap.texts()[0];
+    EXPECT_NE(cap.texts()[0].find("will not be saved"), std::string::npos) << cap.texts()[0];
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(halvik_test::readFile(file) == bytes);
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+    EXPECT_EQ(SettingsStore::open(dir)->getString("UserId"), "player-7");
+    fs::remove_all(dir);
+  });
 }
