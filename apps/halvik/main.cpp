@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "NeighbourOverlay.h"
+#include "game/PlaySummary.h"
 #include "kit/MouseLock.h"
 #include "kit/PlayRoad.h"
 #include "platform/core/World.h"
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
   hooks.prepareWorld = [](engine::World& world) {
     world.system<engine::DebugOverlay>().addProvider(std::make_shared<NeighbourOverlay>());
   };
+  hooks.summary = playSummary;
   return engine::runGame(args, hooks);
 }

@@ -28,6 +28,8 @@ struct CommandLine {
   std::filesystem::path screenshot;            // --screenshot FILE.png: the last frame, at the end
   bool debugOverlay = false;                   // --debug-overlay: the overlay starts on (F3 toggles)
   std::filesystem::path recordFile;            // --record FILE: write the play's input as a timeline
+  std::filesystem::path traceFile;  // --trace FILE: JSON Lines trace of the run
+  double traceEvery = 0.1;          // --trace-every S: seconds of game time between samples
 };
 
 /// Bounds of --frame-time: below 0.1 ms a run of a few seconds would take billions of frames.

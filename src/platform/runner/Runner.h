@@ -25,6 +25,9 @@ struct RunHooks {
   /// Called once the World exists (before the first scene): the game adds its debug-overlay
   /// providers and the like.
   std::function<void(World&)> prepareWorld;
+  /// The end-of-run summary of a headless run (one or a few lines for standard error), made
+  /// from the counts of the run's trace events (TraceSystem::count).
+  std::function<std::string(World&)> summary;
 };
 
 /// Returns the process exit code: 0 success, 1 content or runtime error, 2 bad arguments.
