@@ -108,6 +108,10 @@ void WebRequest::send() {
 }
 
 bool WebRequest::isDone() const { return done_.load(std::memory_order_acquire); }
+void WebRequest::wait() {
+  if (worker_.joinable()) worker_.join();
+}
+
 bool WebRequest::isNetworkError() const { return isDone() && networkError_; }
 bool WebRequest::isProtocolError() const { return false; }
 

@@ -39,6 +39,8 @@ class WebRequest {
   void send();
   /// True once the read has finished, well or not (false before send()).
   bool isDone() const;
+  /// Blocks until the read has finished (at once when it has, or when it was never sent).
+  void wait();
   bool isNetworkError() const;
   bool isProtocolError() const;
   /// What went wrong ("" when nothing did), e.g. `cannot read "/x/y.data": no such file`.
