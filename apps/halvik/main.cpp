@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/PlaySummary.h"
 #include "kit/PlayRoad.h"
 #include "platform/runner/Runner.h"
 #include "platform/scene/SceneLoader.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   hooks.loadContent = engine::loadContent;
   hooks.checkAssets = engine::checkAssets;
   hooks.beginPlay = beginPlayRoad;
+  hooks.summary = playSummary;
   return engine::runGame(args, hooks);
 }

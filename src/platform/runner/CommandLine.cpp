@@ -34,6 +34,8 @@ std::string usage() {
          "  --assets DIR         assets folder (default: the project's assets/)\n"
          "  --frame-time S       length of a headless frame in seconds, 0.0001 to 1 (default 1/60)\n"
          "  --check-assets       load every scene and template, report every error, exit\n"
+         "  --trace FILE         write a trace of the run (JSON Lines, docs/trace-format.md)\n"
+         "  --trace-every S      seconds of game time between trace samples (default 0.1)\n"
          "  --help               this text\n";
 }
 
@@ -101,6 +103,17 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--input") {
       if (!value(v)) return r;
       o.inputFile = v;
+    } else if (a == "--trace") {
+      if (!value(v)) return r;
+      o.traceFile = v;
+    } else if (a == "--trace-every") {
+      double s;
+      if (!value(v)) return r;
+      if (!parseDouble(v, s) || s <= 0 || s > 3600) {
+        r.error = "halvik: --trace-every needs seconds in (0, 3600], not \"" + v + "\"";
+        return r;
+      }
+      o.traceEvery = s;
     } else if (a == "--assets") {
       if (!value(v)) return r;
       o.assetsDir = v;

@@ -22,6 +22,8 @@ struct CommandLine {
   std::filesystem::path inputFile;  // --input FILE: scripted input timeline
   std::filesystem::path assetsDir;  // --assets DIR (default: the assets folder next to the build)
   float frameTime = 1.0f / 60.0f;   // --frame-time S: headless frame length
+  std::filesystem::path traceFile;  // --trace FILE: JSON Lines trace of the run
+  double traceEvery = 0.1;          // --trace-every S: seconds of game time between samples
 };
 
 /// Bounds of --frame-time: below 0.1 ms a run of a few seconds would take billions of frames.

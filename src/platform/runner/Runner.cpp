@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/core/World.h"
+#include "platform/diagnostics/Trace.h"
 #include "platform/runner/InputScript.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -68,6 +69,19 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   World world(wo);
   world.application().setStreamingAssetsPath(assets / "streaming");
 
+  // Diagnostics are on for every command-line run: events are counted for the summary, and
+  // written to the trace when one was asked for. The trace opens before the first scene loads
+  // so that load is its first event.
+  TraceSystem& trace = world.system<TraceSystem>();
+  if (!o.traceFile.empty()) {
+    std::string err;
+    if (!trace.open(o.traceFile.string(), o.traceEvery,
+                    {{"seed", static_cast<int64_t>(o.seed)}, {"frameTime", static_cast<double>(o.frameTime)}}, &err)) {
+      std::cerr << "halvik: " << err << "\n";
+      return 2;
+    }
+  }
+
   if (hooks.loadContent) {
     std::vector<std::string> errors;
     if (!hooks.loadContent(world, assets, errors)) {
@@ -116,10 +130,14 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
     world.step(o.frameTime);
     if (playLevelFailed()) {
       world.quitNow();
+      trace.close();
       return 1;
     }
   }
   world.quitNow();
+  trace.close();
+  // A headless run tells what happened in it, not only how it started.
+  if (headless && hooks.summary) std::cerr << hooks.summary(world) << "\n";
   return 0;
 }
 
