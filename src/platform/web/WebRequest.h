@@ -70,7 +70,7 @@ std::string urlScheme(std::string_view url);
 /// The file URL of a local path: "file://" followed by the path with every byte outside the
 /// URL path characters percent-encoded, so spaces, "#", "?" and "%" survive the trip
 /// ("/tmp/a b#1" -> "file:///tmp/a%20b%231"). A path made only of those characters reads as
-/// "file://" + path.
+/// "file://" + path. A relative path is made absolute first (from the working folder).
 std::string fileUrlFromPath(const std::filesystem::path& path);
 
 /// The local path a file URL names. False, with `why`, when `url` is not a file URL, names a
