@@ -112,8 +112,8 @@ TEST_F(HouseKeyDoorTest, WalkToTheKeyPickItUpAndOpenItsDoorWithIt) {
   look(0);
   frames(1);
   play("0 hold W\n");
-  seconds(2.5);
-  EXPECT_LT(position().z, -2.3f) << "the locked door stops the walk";
+  seconds(3.0);
+  EXPECT_LT(position().z, door->transform().position().z - 0.3f) << "the locked door stops the walk";
   play("0 release W\n0.1 button Fire3 press\n");
   seconds(1.0);
   EXPECT_FALSE(door->locked);
@@ -121,7 +121,7 @@ TEST_F(HouseKeyDoorTest, WalkToTheKeyPickItUpAndOpenItsDoorWithIt) {
   EXPECT_EQ(inv.CountItem("item0"), 0) << "the key stays in the lock";
   play("0 hold W\n1.5 release W\n");
   seconds(1.6);
-  EXPECT_GT(position().z, -1.0f) << "through the doorway";
+  EXPECT_GT(position().z, door->transform().position().z + 1.0f) << "through the doorway";
 }
 
 }  // namespace
