@@ -1,11 +1,16 @@
 // halvik: the game's executable. The engine's runner does the work; this file tells it where the
 // content is and how the game's menu starts a single-player road.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "NeighbourOverlay.h"
 #include "game/PlaySummary.h"
+#include "kit/MouseLock.h"
 #include "kit/PlayRoad.h"
+#include "platform/core/World.h"
+#include "platform/diagnostics/DebugOverlay.h"
 #include "platform/runner/Runner.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -19,6 +24,10 @@ int main(int argc, char** argv) {
     return engine::checkAssets(folders, file);
   };
   hooks.beginPlay = beginPlayRoad;
+  hooks.pointerLocked = [] { return MouseLock::mouseLocked; };
+  hooks.prepareWorld = [](engine::World& world) {
+    world.system<engine::DebugOverlay>().addProvider(std::make_shared<NeighbourOverlay>());
+  };
   hooks.summary = playSummary;
   return engine::runGame(args, hooks);
 }
