@@ -438,7 +438,17 @@ bool loadContent(World& world, const std::vector<fs::path>& assetFolders, std::v
   world.scenes().setBuildList(source->buildList());
   world.scenes().addSource(std::move(source));
   // Streamed content sits next to the rest, unless the application was told otherwise.
-  if (world.application().streamingAssetsPath().empty()) world.application().setStreamingAssetsPath(assetsRoot / "streaming");
+  // (the first folder that has one; the project's when none has).
+  if (world.application().streamingAssetsPath().empty() && !assetFolders.empty()) {
+    fs::path streaming = assetFolders.back() / "streaming";
+    std::error_code ec;
+    for (const fs::path& f : assetFolders)
+      if (fs::is_directory(f / "streaming", ec)) {
+        streaming = f / "streaming";
+        break;
+      }
+    world.application().setStreamingAssetsPath(streaming);
+  }
   return true;
 }
 
