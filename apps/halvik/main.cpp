@@ -1,9 +1,15 @@
 // halvik: the game's executable. The engine's runner does the work; this file tells it where the
 // content is and how the game's menu starts a single-player road.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "NeighbourOverlay.h"
+#include "game/PlaySummary.h"
+#include "kit/MouseLock.h"
 #include "kit/PlayRoad.h"
+#include "platform/core/World.h"
+#include "platform/diagnostics/DebugOverlay.h"
 #include "platform/runner/Runner.h"
 #include "platform/scene/SceneLoader.h"
 
@@ -14,5 +20,10 @@ int main(int argc, char** argv) {
   hooks.loadContent = engine::loadContent;
   hooks.checkAssets = engine::checkAssets;
   hooks.beginPlay = beginPlayRoad;
+  hooks.pointerLocked = [] { return MouseLock::mouseLocked; };
+  hooks.prepareWorld = [](engine::World& world) {
+    world.system<engine::DebugOverlay>().addProvider(std::make_shared<NeighbourOverlay>());
+  };
+  hooks.summary = playSummary;
   return engine::runGame(args, hooks);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/World.h"
 #include "player/LocalPlayer.h"
+#include "platform/diagnostics/Trace.h"
 #include "platform/interface/Graphic.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Application.h"
@@ -30,6 +31,7 @@ void StartBack::start() {
 
 void Finish::onTriggerEnter(engine::Collider& other) {
   if (!player::isLocalPlayerCharacter(other.gameObject())) return;
+  engine::traceEvent(world(), "finish", {{"player", other.gameObject().name()}});
   world().scenes().loadScene("End");
   for (engine::GameObject* o : world().activeObjects()) world().destroy(*o);
 }

@@ -1,6 +1,7 @@
 #include "kit/FPSController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "kit/CharacterSystem.h"
 #include "kit/MouseLock.h"
@@ -49,9 +50,13 @@ void FPSController::look() {
 
 void FPSController::lateUpdate() {
   look();
+  // Move and look are this frame's input: a source that stops feeding them (a character that is
+  // no longer the local player's, a paused controller) must not leave the body walking or turning.
+  mouseDirection = {};
+  const Vector3 move = std::exchange(moveDirection_, Vector3::zero());
   CharacterMotor* m = motor.get();
   if (!m) return;
-  m->inputMoveDirection = transform().transformDirection(Vector3(moveDirection_.x, 0, moveDirection_.z));
+  m->inputMoveDirection = transform().transformDirection(Vector3(move.x, 0, move.z));
   m->UpdateFunction(world().time().deltaTime);
 }
 

@@ -29,12 +29,13 @@ class FPSController : public engine::Component {
   float lookSpeed = 5.0f;          // degrees per unit of look input at sensitivity 1
   float minimumY = -80.0f;         // degrees: lowest pitch (looking down)
   float maximumY = 80.0f;          // degrees: highest pitch (looking up)
-  engine::Vector2 mouseDirection;  // look input of this frame (x yaw, y pitch; kept until set)
+  engine::Vector2 mouseDirection;  // look input of this frame (x yaw, y pitch); used up by the frame
   engine::Ref<CharacterSystem> character;  // default: the CharacterSystem on this object
   engine::Ref<::FPSCamera> FPSCamera;      // default: the FPSCamera among this object's children
   engine::Ref<CharacterMotor> motor;       // default: the CharacterMotor on this object
 
-  /// Wanted movement in the character's own axes (X sideways, Z forward), length up to 1.
+  /// Wanted movement in the character's own axes (X sideways, Z forward), length up to 1, for
+  /// this frame (a source gives it every frame it wants the character to move).
   void Move(engine::Vector3 direction) { moveDirection_ = direction; }
   void Jump(bool jump);
   /// Speed factor for this frame's move only.

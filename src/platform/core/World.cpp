@@ -281,7 +281,7 @@ void World::setActiveAndEnabled(Component& c, bool on) {
   } else {
     if (c.type_->hooks & kHookOnDisable) c.onDisable();
   }
-  for (auto& s : systems_) s->componentActivityChanged(c, on);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->componentActivityChanged(c, on);  // a hook may add a system
 }
 
 void World::registerComponent(Component& c) {
@@ -506,7 +506,7 @@ void World::destroyComponentNow(Component& c) {
     LogSpeaker who(c.owner_->name());
     c.onDestroy();
   }
-  for (auto& s : systems_) s->componentDestroyed(c);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->componentDestroyed(c);
   unregisterComponent(c);
   pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
   c.markDead();
@@ -594,7 +594,7 @@ void World::notifySceneLoaded() {
         c.onSceneLoaded();
       }
     }
-  for (auto& s : systems_) s->sceneLoaded();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneLoaded();
 }
 
 // ---- the frame ------------------------------------------------------------------------------
@@ -615,9 +615,9 @@ void World::step(float dt) {
     ++steps;
     time_.fixedTime += fixed;
     time_.deltaTime = time_.fixedDeltaTime;
-    for (auto& s : systems_) s->beforePhysicsStep(time_.fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforePhysicsStep(time_.fixedDeltaTime);
     runList(kListFixed, [](Component* c) { c->fixedUpdate(); });
-    for (auto& s : systems_) s->physicsStep(time_.fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(time_.fixedDeltaTime);
     ++physicsStepCount_;
     resumeTasks(WaitKind::PhysicsStep);
   }
@@ -625,7 +625,7 @@ void World::step(float dt) {
   time_.deltaTime = dt;
 
   // 3. input
-  for (auto& s : systems_) s->beforeInput();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beforeInput();
   if (!backend_->pumpEvents(*input_)) app_->quit();
   input_->latch(dt);
 
@@ -638,15 +638,15 @@ void World::step(float dt) {
   runInvocations();
 
   // 7-8. navigation, animation
-  for (auto& s : systems_) s->navigationStep(dt);
-  for (auto& s : systems_) s->animationStep(dt);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->navigationStep(dt);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->animationStep(dt);
 
   // 9. late update
   runList(kListLate, [](Component* c) { c->lateUpdate(); });
 
   // 10. rendering and the interface pass
   backend_->beginFrame();
-  for (auto& s : systems_) s->render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
   if (!backend_->isHeadless()) {
     Vector2 size = backend_->screenSize();
     gui_->setScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -673,7 +673,7 @@ void World::step(float dt) {
   scenes_.runPendingLoad();
   compactLists();
   compactTasks();
-  for (auto& s : systems_) s->endOfFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endOfFrame();
   settings_->commit();
 }
 

@@ -22,6 +22,14 @@ struct CommandLine {
   std::filesystem::path inputFile;  // --input FILE: scripted input timeline
   std::filesystem::path assetsDir;  // --assets DIR (default: the assets folder next to the build)
   float frameTime = 1.0f / 60.0f;   // --frame-time S: headless frame length
+  bool frameTimeGiven = false;      // --frame-time was given (a window then uses it as a fixed step)
+  // The window (see src/platform/backend/desktop/DesktopBackend.h); refused with --headless.
+  int windowWidth = 1280, windowHeight = 720;  // --window WxH
+  std::filesystem::path screenshot;            // --screenshot FILE.png: the last frame, at the end
+  bool debugOverlay = false;                   // --debug-overlay: the overlay starts on (F3 toggles)
+  std::filesystem::path recordFile;            // --record FILE: write the play's input as a timeline
+  std::filesystem::path traceFile;  // --trace FILE: JSON Lines trace of the run
+  double traceEvery = 0.1;          // --trace-every S: seconds of game time between samples
 };
 
 /// Bounds of --frame-time: below 0.1 ms a run of a few seconds would take billions of frames.

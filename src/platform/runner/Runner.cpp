@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/core/World.h"
+#include "platform/diagnostics/Trace.h"
 #include "platform/runner/InputScript.h"
 #include "platform/services/Application.h"
 #include "platform/services/Log.h"
@@ -58,15 +60,52 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
     }
   }
 
-  const bool headless = o.headless || !displayAvailable();
-  if (!headless) Log::info("This build has no desktop window yet: running headless");
+  // Without a display the game runs headless, unless an option needs the window.
+  const bool needsWindow = !o.screenshot.empty() || !o.recordFile.empty();
+  const bool headless = o.headless || (!displayAvailable() && !needsWindow);
+  std::unique_ptr<DesktopBackend> window;
+  if (!headless) {
+    DesktopOptions d;
+    d.width = o.windowWidth;
+    d.height = o.windowHeight;
+    d.screenshotPath = o.screenshot.string();
+    d.debugOverlay = o.debugOverlay;
+    d.recordPath = o.recordFile.string();
+    if (!o.recordFile.empty() || o.frameTimeGiven) d.fixedFrameTime = o.frameTime;
+    d.pointerLocked = hooks.pointerLocked;
+    std::string why = displayAvailable() ? "" : "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    if (why.empty()) window = DesktopBackend::create(d, why);
+    if (!window) {
+      std::cerr << "halvik: cannot open the game window: " << why << "; run with --headless to play without one\n";
+      return 1;
+    }
+  }
 
   WorldOptions wo;
   wo.dataDir = o.dataDir.empty() ? SettingsStore::defaultDataDir() : o.dataDir;
   wo.seed = o.seed;
-  wo.headless = true;
+  wo.headless = headless;
   World world(wo);
   world.application().setStreamingAssetsPath(assets / "streaming");
+  DesktopBackend* desktop = window.get();
+  if (window) {
+    world.setBackend(std::move(window));
+    desktop->attach(world);
+  }
+  if (hooks.prepareWorld) hooks.prepareWorld(world);
+
+  // Diagnostics are on for every command-line run: events are counted for the summary, and
+  // written to the trace when one was asked for. The trace opens before the first scene loads
+  // so that load is its first event.
+  TraceSystem& trace = world.system<TraceSystem>();
+  if (!o.traceFile.empty()) {
+    std::string err;
+    if (!trace.open(o.traceFile.string(), o.traceEvery,
+                    {{"seed", static_cast<int64_t>(o.seed)}, {"frameTime", static_cast<double>(o.frameTime)}}, &err)) {
+      std::cerr << "halvik: " << err << "\n";
+      return 2;
+    }
+  }
 
   if (hooks.loadContent) {
     std::vector<std::string> errors;
@@ -113,13 +152,26 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   };
   const double end = o.seconds ? world.time().time + *o.seconds : 0;
   while (!world.isQuitting() && (!o.seconds || world.time().time + 1e-5 < end)) {
-    world.step(o.frameTime);
+    // A window measures its frames (or uses the fixed --frame-time); headless runs are fixed.
+    world.step(desktop ? desktop->frameDelta() : o.frameTime);
     if (playLevelFailed()) {
       world.quitNow();
+      trace.close();
       return 1;
     }
   }
   world.quitNow();
+  trace.close();
+  // A headless run tells what happened in it, not only how it started.
+  if (headless && hooks.summary) std::cerr << hooks.summary(world) << "\n";
+  if (desktop) {
+    desktop->finishRecording();
+    std::string err;
+    if (!o.screenshot.empty() && !desktop->writeScreenshot(err)) {
+      Log::error(err);
+      return 1;
+    }
+  }
   return 0;
 }
 

@@ -20,6 +20,14 @@ struct RunHooks {
   /// Adds the scene sources and templates of an assets folder to a World; false + error lines
   /// when the templates or the build list are broken.
   std::function<bool(World&, const std::filesystem::path& assetsDir, std::vector<std::string>& errors)> loadContent;
+  /// The game's pointer-lock flag: while it answers true a window keeps the mouse captured.
+  std::function<bool()> pointerLocked;
+  /// Called once the World exists (before the first scene): the game adds its debug-overlay
+  /// providers and the like.
+  std::function<void(World&)> prepareWorld;
+  /// The end-of-run summary of a headless run (one or a few lines for standard error), made
+  /// from the counts of the run's trace events (TraceSystem::count).
+  std::function<std::string(World&)> summary;
 };
 
 /// Returns the process exit code: 0 success, 1 content or runtime error, 2 bad arguments.

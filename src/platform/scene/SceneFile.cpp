@@ -761,6 +761,12 @@ class FieldWriter {
     t.assignAsset(addr, it->second.asset);
   }
 
+  // Sliders and input fields hand their own value (or themselves) to a binding without "arg"
+  // (platform/interface/Binding.h); a button's click and the pointer events carry no value.
+  bool passesControlValue() const {
+    return ptr_.find("/onValueChanged/") != std::string::npos || ptr_.find("/onEndEdit/") != std::string::npos;
+  }
+
   // A button binding: the target carries the named component type and the type has the operation.
   void binding(const Json& v) {
     auto target = v.find("target");
@@ -790,7 +796,7 @@ class FieldWriter {
         error(typeName + " has no operation " + inQuotes(name) + hint(name, ops, "operations:"));
       } else if (info->arity == 0 && arg != v.end()) {
         error(typeName + "." + name + " takes no argument; remove \"arg\"");
-      } else if (info->arity == 1 && arg == v.end()) {
+      } else if (info->arity == 1 && arg == v.end() && !passesControlValue()) {
         error(typeName + "." + name + " takes an argument; give it as \"arg\"");
       }
     }

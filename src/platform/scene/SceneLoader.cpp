@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/AssetPath.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/services/Application.h"
 #include "platform/services/Log.h"
 
 namespace engine {
@@ -363,6 +364,8 @@ bool loadContent(World& world, const fs::path& assetsRoot, std::vector<std::stri
       Physics::setLayerName(world, layer, names[static_cast<size_t>(layer)]);
   world.scenes().setBuildList(source->buildList());
   world.scenes().addSource(std::move(source));
+  // Streamed content sits next to the rest, unless the application was told otherwise.
+  if (world.application().streamingAssetsPath().empty()) world.application().setStreamingAssetsPath(assetsRoot / "streaming");
   return true;
 }
 

@@ -81,7 +81,8 @@ class JsonSceneSource : public SceneSource {
 };
 
 /// What the game does at start-up: reads the build list, loads the template library and
-/// registers a JsonSceneSource on the World's scene manager (build list included). False, with
+/// registers a JsonSceneSource on the World's scene manager (build list included); the
+/// application's streaming-assets folder becomes `assetsRoot`/streaming unless it was set. False, with
 /// every error in `errors`, when build.json or any template is broken; the World is then left
 /// without the source.
 bool loadContent(World& world, const std::filesystem::path& assetsRoot, std::vector<std::string>& errors);

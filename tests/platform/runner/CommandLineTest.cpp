@@ -55,6 +55,8 @@ TEST(CommandLine, BadArgumentsGiveOneClearLine) {
       {{"--input", ""}, "halvik: option --input needs a value, not an empty one"},
       {{"--scene", ""}, "halvik: option --scene needs a value, not an empty one"},
       {{"--scene", "a", "--play", "b"}, "halvik: --scene and --play cannot be used together"},
+      {{"--trace-every", "0"}, "halvik: --trace-every needs seconds in (0, 3600], not \"0\""},
+      {{"--trace"}, "halvik: option --trace needs a value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -182,6 +184,7 @@ TEST(Executable, ExitCodes) {
   }
   EXPECT_EQ(runHalvik("--headless --seconds 1 --input " + (empty.path() / "bad.txt").string() + common), 2);
   EXPECT_EQ(runHalvik("--headless --seconds 1 --scene nowhere" + common), 1);
+  EXPECT_EQ(runHalvik("--headless --seconds 1 --trace /nonexistent-folder/t.jsonl" + common), 2);
   // An unknown level fails, and nothing is stored for the menu to try again later.
   EXPECT_EQ(runHalvik("--headless --seconds 1 --play nowhere" + common), 1);
   EXPECT_EQ(runHalvik("--headless --seconds 1 --play " + (empty.path() / "none.json").string() + common), 1);
