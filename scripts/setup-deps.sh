@@ -6,6 +6,7 @@ packages=(
   libbullet-dev librecast-dev libimgui-dev libsdl2-dev libstb-dev
   nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libopengl-dev clang libclang-rt-14-dev
+  fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,14 +2,13 @@
 
 #include "game/Halvik.h"
 #include "items/ItemText.h"
+#include "items/WorldLabel.h"
 #include "kit/CharacterInventory.h"
 #include "kit/CharacterSystem.h"
 #include "kit/ItemManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
 #include "platform/services/Log.h"
-#include "platform/ui/Gui.h"
 
 // ---- ItemData -------------------------------------------------------------------------------
 
@@ -41,13 +40,7 @@ void ItemData::fixedUpdate() { ShowInfo = false; }
 void ItemData::GetInfo() { ShowInfo = true; }
 
 void ItemData::onGUI() {
-  if (!ShowInfo) return;
-  engine::Camera* cam = engine::Camera::main(world());
-  if (!cam) return;
-  engine::Gui& gui = world().gui();
-  const engine::Vector3 p = cam->worldToScreenPoint(transform().position());
-  gui.skin().label.alignment = engine::TextAnchor::MiddleCenter;
-  gui.label(engine::Rect(p.x, static_cast<float>(gui.screenHeight()) - p.y, kLabelWidth, kLabelHeight), ItemName);
+  if (ShowInfo) items::drawWorldLabel(world(), transform().position(), ItemName);
 }
 
 std::string ItemData::describe() const { return gameObject().name() + " (ItemData)"; }

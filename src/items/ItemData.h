@@ -63,10 +63,6 @@ class ItemData : public engine::Component {
   void onGUI() override;
   void onSceneLoaded() override;
 
-  /// The name label's size, pixels; its top-left corner sits on the item's projected position.
-  static constexpr float kLabelWidth = 200.0f;
-  static constexpr float kLabelHeight = 60.0f;
-
  protected:
   /// True when the add reached the inventory.
   bool takeInto(CharacterInventory& inventory);

@@ -8,6 +8,7 @@
 #include "game/SpineWorld.h"
 #include "kit/MainMenuManager.h"
 #include "platform/interface/Controls.h"
+#include "platform/scene/SceneLoader.h"
 
 using namespace engine;
 
@@ -84,6 +85,35 @@ TEST_F(NetworkGameTest, TheFormShowsTheServerAndKeepsOnlyWholeNumberPorts) {
   address.setTextWithoutNotify("not an address");
   info.SetServerIP(&address);
   EXPECT_EQ(server.IPServer, "not an address") << "any address text is accepted";
+}
+
+TEST_F(NetworkGameTest, AFormWrittenInASceneFileHandsTheTypedTextToTheServer) {
+  loadNetworkMenu();
+  frames(1);
+  JsonSceneSource source(world(), dataDir());
+  std::vector<std::string> errors;
+  // The fields' bindings name no "arg": an input field hands over its own text (or itself).
+  auto form = source.prepareText(R"({"objects": [
+    {"name": "Form", "id": "form", "components": [
+      {"type": "ConnectionInfo", "ServerIPText": {"ref": "ip"}, "PortText": {"ref": "port"}}]},
+    {"name": "Ip", "id": "ip", "components": [{"type": "InputField",
+      "onEndEdit": [{"target": {"ref": "form"}, "component": "ConnectionInfo", "op": "SetServerIP"}]}]},
+    {"name": "Port", "id": "port", "components": [{"type": "InputField",
+      "onEndEdit": [{"target": {"ref": "form"}, "component": "ConnectionInfo", "op": "SetPort"}]}]}]})",
+                                 "form.json", errors);
+  ASSERT_TRUE(form) << testing::PrintToString(errors);
+  world().beginBatch();
+  form->build(world());
+  world().endBatch();
+  frames(1);
+  InputField* ip = nullptr;
+  InputField* port = nullptr;
+  for (InputField* f : world().findObjectsOfType<InputField>()) (f->gameObject().name() == "Ip" ? ip : port) = f;
+  ASSERT_TRUE(ip && port);
+  EXPECT_TRUE(ip->submit("192.168.1.20"));
+  EXPECT_TRUE(port->submit("7777"));
+  EXPECT_EQ(Halvik::gameServer->IPServer, "192.168.1.20");
+  EXPECT_EQ(Halvik::gameServer->Port, 7777);
 }
 
 TEST_F(NetworkGameTest, HostingLanOnlyLeavesNatAndActiveOffAndTheMasterServerSwitchSetsLanOnly) {

@@ -30,7 +30,7 @@ TEST_F(PlayRoadTest, EveryGameSceneAndTemplateLoads) {
   EXPECT_EQ(checkAssets(kAssets), std::vector<std::string>{});
   std::vector<std::string> errors;
   ASSERT_TRUE(loadContent(world(), kAssets, errors));
-  EXPECT_EQ(world().scenes().buildList(), (std::vector<std::string>{"mainmenu", "house", "End"}));
+  EXPECT_EQ(world().scenes().buildList(), (std::vector<std::string>{"mainmenu", "house", "End", "arena"}));
 }
 
 TEST_F(PlayRoadTest, PlayGoesDownTheMenuRoadAndASecondLaunchRestoresTheCharacter) {
@@ -44,8 +44,8 @@ TEST_F(PlayRoadTest, PlayGoesDownTheMenuRoadAndASecondLaunchRestoresTheCharacter
   EXPECT_GT(spawn, loaded);
   const std::string userId = world().settings().getString(PlayerSave::kUserIdKey);
   ASSERT_EQ(userId.size(), 16u);
-  const std::string key = userId + "_house_Salary_Player";
-  EXPECT_GT(at("Instantiate character : Salary"), spawn);
+  const std::string key = userId + "_house_Salaryman_Player";
+  EXPECT_GT(at("Instantiate character : Salaryman"), spawn);
   EXPECT_FALSE(log.contains("Restore character : " + key)) << "nothing saved on the first launch";
   EXPECT_EQ(world().scenes().activeScene().name, "house");
   Ref<CharacterSystem> first = pm().playingCharacter;
@@ -76,7 +76,7 @@ TEST_F(PlayRoadTest, StoredNameAndCharacterChoiceAreKept) {
   EXPECT_EQ(gm().UserName, "Ann");
   ASSERT_TRUE(pm().playingCharacter);
   EXPECT_EQ(pm().playingCharacter->UserName, "Ann");
-  EXPECT_EQ(world().settings().getInt(CharacterManager::kCharacterIndexKey, -1), 0);
+  EXPECT_EQ(world().settings().getInt(CharacterManager::kCharacterIndexKey, -1), 2) << "the salaryman";
 }
 
 TEST_F(PlayRoadTest, DestroyedCharacterIsReplacedAtTheNextInterfacePass) {

@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "kit/CharacterLiving.h"
+#include "game/GameManager.h"
+#include "game/Halvik.h"
 #include "kit/CharacterSystem.h"
+#include "kit/HitMark.h"
+#include "player/PlayerManager.h"
 #include "platform/core/World.h"
 #include "platform/interface/RectTransform.h"
 #include "ui/CharacterHUD.h"
@@ -114,6 +118,40 @@ TEST_F(HeadsUpDisplayTest, CrosshairIsCentredAndTheHitMarkerLastsItsDurationAfte
   seconds(0.05);
   EXPECT_EQ(texture("hit"), nullptr);
   EXPECT_NE(texture("cross"), nullptr);
+}
+
+TEST_F(HeadsUpDisplayTest, OnlyAHitDealtByTheLocalPlayerFlashesTheMarkerOnTheLocalCharactersCrosshair) {
+  GameObject& managers = world().createObject("GameManager");
+  auto& gm = managers.addComponent<GameManager>();
+  gm.PlayerID = "0";
+  auto& pm = managers.addComponent<PlayerManager>();
+  pm.ManualSpawn = pm.DisabledSpawn = true;
+  Halvik::gameManager = &gm;
+  Halvik::playerManager = &pm;
+  GameObject& me = world().createObject("Character_Salary(Clone)");
+  pm.playingCharacter = &me.addComponent<CharacterSystem>();
+  GameObject& view = world().createObject("Head");
+  view.transform().setParent(&me.transform());
+  auto& cross = view.addComponent<Crosshair>();
+  GameObject& target = world().createObject("Crate");
+  target.addComponent<DamageManager>();
+  auto& receiver = target.addComponent<HitMark>();
+  seconds(1.0);
+  struct Case {
+    const char* attacker;
+    bool marked;
+  };
+  for (const Case& k : {Case{"7", false}, Case{"0", true}}) {
+    SCOPED_TRACE(k.attacker);
+    cross.timeTemp = 0;
+    DamagePackage hit;
+    hit.Damage = 5;
+    hit.ID = k.attacker;
+    receiver.OnHit(hit);
+    EXPECT_EQ(cross.timeTemp > 0, k.marked);
+  }
+  Halvik::gameManager.reset();
+  Halvik::playerManager.reset();
 }
 
 TEST_F(HeadsUpDisplayTest, ValueBarFillsItsShareOfTheBackgroundAndShowsTheValueOrTheCaption) {

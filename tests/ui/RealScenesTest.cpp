@@ -50,8 +50,10 @@ class RealScenesTest : public spine::SpineTest {
 
 TEST_F(RealScenesTest, MenuCardStoresItsLevelAndEachLinkButtonOpensItsAddress) {
   content();
+  world().settings().setString("firslaunch", "first");  // a later launch: the intro can be skipped
   ASSERT_TRUE(world().scenes().loadSceneNow("mainmenu"));
   frames(2);
+  press("Skip");  // the introduction covers the menu until it is skipped or over
   const InterfaceDraw* title = world().system<InterfaceSystem>().lastFrame().find("Name");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text, "Дом соседа") << "the card shows its preset";

@@ -132,7 +132,8 @@ std::shared_ptr<const AudioClip> AudioClip::read(const std::string& path, std::s
   }
   std::ostringstream buffer;
   buffer << in.rdbuf();
-  auto clip = parseWav(buffer.str(), path, error);
+  const std::string bytes = buffer.str();
+  auto clip = bytes.rfind("OggS", 0) == 0 ? parseOgg(bytes, path, error) : parseWav(bytes, path, error);
   if (!clip) return nullptr;
   clip->name_ = assetNameFromPath(path);
   clip->path_ = path;

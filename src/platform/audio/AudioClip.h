@@ -1,6 +1,7 @@
 #pragma once
 // A sound: footsteps, pickups, shots, the chase music. Read from WAV files (RIFF, PCM, 8 or 16
-// bits per sample, mono or stereo, any sample rate); the samples are kept as 16-bit signed
+// bits per sample, mono or stereo, any sample rate) or Ogg Vorbis files (mono or stereo; told
+// apart by their first bytes, not the file name); the samples are kept as 16-bit signed
 // interleaved frames for the desktop backend's mixer, and the length in seconds tells the
 // headless audio how long a play lasts.
 // Scene files: a path relative to assets/ ("sounds/step1.wav").
@@ -35,6 +36,9 @@ class AudioClip {
   static std::shared_ptr<const AudioClip> read(const std::string& path, std::string& error);
   /// Parses WAV bytes; `sourceName` names them in errors.
   static std::shared_ptr<AudioClip> parseWav(std::string_view bytes, const std::string& sourceName, std::string& error);
+  /// Decodes Ogg Vorbis bytes (mono or stereo) to 16-bit frames; `sourceName` names them in
+  /// errors. A damaged or over-long stream is refused with "<name>: <problem>" (OggVorbis.cpp).
+  static std::shared_ptr<AudioClip> parseOgg(std::string_view bytes, const std::string& sourceName, std::string& error);
 
   const std::string& name() const { return name_; }   // file name without extension
   const std::string& path() const { return path_; }   // "" for clips made in code

@@ -55,6 +55,22 @@ std::string trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
+// Names may hold spaces ("Mouse X touch"): every word before the line's last one.
+std::string nameBeforeLast(const std::vector<std::string>& words) {
+  std::string name;
+  for (size_t i = 0; i + 1 < words.size(); ++i) name += (i ? " " : "") + words[i];
+  return name;
+}
+
+// A timeline that names an axis or button nothing answers to would play as silence; the names
+// are those of the one input mapping (Input's defaults), which include every on-screen name.
+std::string unknownName(const std::string& kind, const std::string& name, const std::vector<std::string>& known) {
+  if (std::find(known.begin(), known.end(), name) != known.end()) return "";
+  std::string list;
+  for (const std::string& k : known) list += (list.empty() ? "" : ", ") + ("\"" + k + "\"");
+  return "unknown " + kind + " \"" + name + "\" (known: " + list + ")";
+}
+
 }  // namespace
 
 InputScriptResult parseInputScript(const std::string& text, const std::string& fileName) {
@@ -90,21 +106,26 @@ InputScriptResult parseInputScript(const std::string& text, const std::string& f
       return keyCodeFromName(words[0]).has_value();
     };
     if (action == "axis") {
-      if (words.size() != 2 || !toFloat(words[1], e.value))
+      if (words.size() < 2 || !toFloat(words.back(), e.value))
         return fail("\"axis\" takes a name and a value, for example: 1.0 axis Horizontal 0.5");
       e.kind = InputEvent::Kind::Axis;
-      e.name = words[0];
+      e.name = nameBeforeLast(words);
+      static const std::vector<std::string> axes = Input().knownAxisNames();
+      if (std::string bad = unknownName("axis", e.name, axes); !bad.empty()) return fail(bad);
     } else if (action == "hold" || action == "release" || action == "press") {
       if (!needKey()) return fail("\"" + action + "\" takes one key name (A, Space, Escape, Alpha1, ...)");
       e.kind = action == "hold" ? InputEvent::Kind::HoldKey
                                 : action == "release" ? InputEvent::Kind::ReleaseKey : InputEvent::Kind::PressKey;
       e.name = words[0];
     } else if (action == "button") {
-      if (words.size() != 2 || (words[1] != "hold" && words[1] != "release" && words[1] != "press"))
+      const std::string how = words.empty() ? "" : words.back();
+      if (words.size() < 2 || (how != "hold" && how != "release" && how != "press"))
         return fail("\"button\" takes a button name and hold, release or press, for example: 2 button Jump press");
-      e.kind = words[1] == "hold" ? InputEvent::Kind::HoldButton
-                                  : words[1] == "release" ? InputEvent::Kind::ReleaseButton : InputEvent::Kind::PressButton;
-      e.name = words[0];
+      e.kind = how == "hold" ? InputEvent::Kind::HoldButton
+                             : how == "release" ? InputEvent::Kind::ReleaseButton : InputEvent::Kind::PressButton;
+      e.name = nameBeforeLast(words);
+      static const std::vector<std::string> buttons = Input().knownButtonNames();
+      if (std::string bad = unknownName("button", e.name, buttons); !bad.empty()) return fail(bad);
     } else if (action == "click") {
       if (rest.empty()) return fail("\"click\" takes the text of an interface button");
       e.kind = InputEvent::Kind::Click;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/core/World.h"
 #include "platform/diagnostics/Trace.h"
 #include "platform/runner/InputScript.h"
@@ -40,13 +41,23 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
       return 2;
     }
   }
-  const std::filesystem::path assets = o.assetsDir.empty() ? hooks.defaultAssetsDir : o.assetsDir;
+  // The designer's folders first, the project's assets last: the first folder that has a path
+  // answers for it.
+  std::vector<std::filesystem::path> folders = o.assetsDirs;
+  if (!hooks.defaultAssetsDir.empty()) folders.push_back(hooks.defaultAssetsDir);
+  const std::filesystem::path assets = folders.empty() ? std::filesystem::path("assets") : folders.back();
 
   if (o.checkAssets) {
     if (!hooks.checkAssets) return 0;
-    auto errors = hooks.checkAssets(assets);
+    auto errors = hooks.checkAssets(folders, o.checkFile);
     for (auto& e : errors) std::cerr << e << "\n";
-    if (errors.empty()) std::cout << "halvik: every scene and template under " << assets.string() << " loads\n";
+    if (errors.empty() && o.checkFile.empty()) {
+      std::cout << "halvik: every scene and template under";
+      for (const auto& f : folders) std::cout << " " << f.string();
+      std::cout << " loads\n";
+    } else if (errors.empty()) {
+      std::cout << "halvik: " << o.checkFile.string() << " loads\n";
+    }
     return errors.empty() ? 0 : 1;
   }
 
@@ -59,15 +70,47 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
     }
   }
 
-  const bool headless = o.headless || !displayAvailable();
-  if (!headless) Log::info("This build has no desktop window yet: running headless");
+  // Without a display the game runs headless, unless an option needs the window.
+  const bool needsWindow = !o.screenshot.empty() || !o.recordFile.empty();
+  const bool headless = o.headless || (!displayAvailable() && !needsWindow);
+  std::unique_ptr<DesktopBackend> window;
+  if (!headless) {
+    DesktopOptions d;
+    d.width = o.windowWidth;
+    d.height = o.windowHeight;
+    d.screenshotPath = o.screenshot.string();
+    d.debugOverlay = o.debugOverlay;
+    d.recordPath = o.recordFile.string();
+    if (!o.recordFile.empty() || o.frameTimeGiven) d.fixedFrameTime = o.frameTime;
+    d.pointerLocked = hooks.pointerLocked;
+    std::string why = displayAvailable() ? "" : "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+    if (why.empty()) window = DesktopBackend::create(d, why);
+    if (!window) {
+      std::cerr << "halvik: cannot open the game window: " << why << "; run with --headless to play without one\n";
+      return 1;
+    }
+  }
 
   WorldOptions wo;
   wo.dataDir = o.dataDir.empty() ? SettingsStore::defaultDataDir() : o.dataDir;
   wo.seed = o.seed;
-  wo.headless = true;
+  wo.headless = headless;
   World world(wo);
-  world.application().setStreamingAssetsPath(assets / "streaming");
+  std::filesystem::path streaming = assets / "streaming";
+  for (const auto& f : folders) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(f / "streaming", ec)) {
+      streaming = f / "streaming";
+      break;
+    }
+  }
+  world.application().setStreamingAssetsPath(streaming);
+  DesktopBackend* desktop = window.get();
+  if (window) {
+    world.setBackend(std::move(window));
+    desktop->attach(world);
+  }
+  if (hooks.prepareWorld) hooks.prepareWorld(world);
 
   // Diagnostics are on for every command-line run: events are counted for the summary, and
   // written to the trace when one was asked for. The trace opens before the first scene loads
@@ -84,7 +127,7 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
 
   if (hooks.loadContent) {
     std::vector<std::string> errors;
-    if (!hooks.loadContent(world, assets, errors)) {
+    if (!hooks.loadContent(world, folders, errors)) {
       for (auto& e : errors) Log::error(e);
       return 1;
     }
@@ -127,7 +170,8 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   };
   const double end = o.seconds ? world.time().time + *o.seconds : 0;
   while (!world.isQuitting() && (!o.seconds || world.time().time + 1e-5 < end)) {
-    world.step(o.frameTime);
+    // A window measures its frames (or uses the fixed --frame-time); headless runs are fixed.
+    world.step(desktop ? desktop->frameDelta() : o.frameTime);
     if (playLevelFailed()) {
       world.quitNow();
       trace.close();
@@ -138,6 +182,14 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   trace.close();
   // A headless run tells what happened in it, not only how it started.
   if (headless && hooks.summary) std::cerr << hooks.summary(world) << "\n";
+  if (desktop) {
+    desktop->finishRecording();
+    std::string err;
+    if (!o.screenshot.empty() && !desktop->writeScreenshot(err)) {
+      Log::error(err);
+      return 1;
+    }
+  }
   return 0;
 }
 

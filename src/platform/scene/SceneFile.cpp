@@ -740,7 +740,9 @@ class FieldWriter {
     }
     if (ctx_.memoryAssets) return memoryAsset(text, t, addr);
     std::filesystem::path full;
-    if (!resolveAssetPath(ctx_.assetsRoot, text, full, why)) return error(inQuotes(text) + ": " + why);
+    const bool found = ctx_.assetRoots.empty() ? resolveAssetPath(ctx_.assetsRoot, text, full, why)
+                                               : resolveAssetPath(ctx_.assetRoots, text, full, why);
+    if (!found) return error(inQuotes(text) + ": " + why);
     if (!t.parseText(addr, full.string(), why))
       error("cannot read " + inQuotes(text) + " as " + (t.customKind.empty() ? t.name : t.customKind) + ": " + safeText(why));
   }
@@ -759,6 +761,12 @@ class FieldWriter {
       return error(inQuotes(text) + " is a " + it->second.kind + ", not a " +
                    (t.customKind.empty() ? t.name : t.customKind));
     t.assignAsset(addr, it->second.asset);
+  }
+
+  // Sliders and input fields hand their own value (or themselves) to a binding without "arg"
+  // (platform/interface/Binding.h); a button's click and the pointer events carry no value.
+  bool passesControlValue() const {
+    return ptr_.find("/onValueChanged/") != std::string::npos || ptr_.find("/onEndEdit/") != std::string::npos;
   }
 
   // A button binding: the target carries the named component type and the type has the operation.
@@ -790,7 +798,7 @@ class FieldWriter {
         error(typeName + " has no operation " + inQuotes(name) + hint(name, ops, "operations:"));
       } else if (info->arity == 0 && arg != v.end()) {
         error(typeName + "." + name + " takes no argument; remove \"arg\"");
-      } else if (info->arity == 1 && arg == v.end()) {
+      } else if (info->arity == 1 && arg == v.end() && !passesControlValue()) {
         error(typeName + "." + name + " takes an argument; give it as \"arg\"");
       }
     }

@@ -1,0 +1,113 @@
+#pragma once
+// The desktop backend: the game in a real window. An SDL2 window with an OpenGL 3.3 core
+// context; the 3D frame drawn by GlRenderer, both interfaces by InterfaceRenderer (Dear ImGui
+// draw lists over a DejaVu Sans font with Latin and Cyrillic), sound by the AudioMixer on an
+// SDL2 audio device, and the keyboard, mouse, wheel, touches and game controllers turned into
+// Input's raw setters. Only the .cpp files of this folder include SDL, GL or ImGui.
+//
+// Engine moments (see Backend.h): pumpEvents (events -> Input; false when the window closed, so
+// the World quits through its ordinary path), beginFrame (clear), the RenderDevice /
+// InterfaceDevice / AudioDevice hooks of the subsystems during frame step 10, drawGui (each
+// immediate-mode pass), present (interface on top, debug overlay, screenshot read-back, swap,
+// pacing).
+//
+// Keys of its own: F11 and Alt+Enter toggle fullscreen; F3 toggles the debug overlay. They are
+// still passed on to the game as ordinary keys.
+//
+// Pointer lock: while the `pointerLocked` hook answers true and the window has focus, the mouse
+// is in relative mode (hidden, motion only, fed through Input::addMouseDelta); otherwise the
+// pointer is free and its position is fed through Input::setMousePosition. Positions are in
+// drawable pixels (high-DPI displays included), top-left origin, like the interface's.
+//
+// Frame pacing: frameDelta() is the measured time since the previous frame, clamped to
+// kMaxFrameDelta so a stall (a dragged window, a breakpoint, a slow load) becomes one long
+// frame of 0.1 s instead of a jump that throws bodies through walls; with a fixed frame time
+// (recording, --frame-time) the game advances by exactly that and the loop only paces. present()
+// waits out the rest of 1 / targetFrameRate (the application's setting; <= 0 = unlimited) after
+// the swap; vsync is asked for when the driver offers it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/Backend.h"
+
+namespace engine {
+
+class World;
+class RenderDevice;
+class InterfaceDevice;
+class AudioDevice;
+
+struct DesktopOptions {
+  int width = 1280, height = 720;     // window size in screen units (--window WxH)
+  bool fullscreen = false;
+  bool vsync = true;
+  bool hiddenWindow = false;          // benchmarks: a context without showing a window
+  std::string screenshotPath;         // --screenshot FILE.png: written by writeScreenshot()
+  bool debugOverlay = false;          // --debug-overlay: the overlay starts switched on
+  std::string recordPath;             // --record FILE: the input timeline written while playing
+  float fixedFrameTime = 0;           // > 0: every frame advances the game by exactly this
+  std::string title = "Halvik";
+  /// The game's pointer-lock flag, read every frame (the engine knows no game names; the
+  /// application hands it in). Null = never locked.
+  std::function<bool()> pointerLocked;
+};
+
+class DesktopBackend : public Backend {
+ public:
+  /// A stall never becomes a longer frame than this (seconds).
+  static constexpr float kMaxFrameDelta = 0.1f;
+
+  /// Opens the window and the GL 3.3 context. Null with `error` saying why (no display, no GL
+  /// 3.3 core context, the window could not be made); nothing is left open then.
+  static std::unique_ptr<DesktopBackend> create(const DesktopOptions& options, std::string& error);
+  ~DesktopBackend() override;
+
+  /// Connects the render, interface and audio devices to the World's subsystems and reads the
+  /// target frame rate from its application. Call once, before the first step.
+  void attach(World& world);
+
+  bool pumpEvents(Input& input) override;
+  void beginFrame() override;
+  void drawGui(const std::vector<GuiRecord>& records) override;
+  void present() override;
+  bool isHeadless() const override { return false; }
+  Vector2 screenSize() const override;
+
+  /// Seconds the next frame should advance the game by (see the header comment).
+  float frameDelta();
+  /// Writes the last presented frame to the --screenshot file. False with `error` when there is
+  /// no frame yet or the file cannot be written.
+  bool writeScreenshot(std::string& error);
+  /// Finishes the --record file (also done by the destructor).
+  void finishRecording();
+
+  bool debugOverlayOn() const;
+  void setDebugOverlay(bool on);
+  bool fullscreen() const;
+  void setFullscreen(bool on);
+
+  RenderDevice& renderDevice();
+  InterfaceDevice& interfaceDevice();
+  /// The audio device; a silent one when no sound device could be opened (one warning).
+  AudioDevice& audioDevice();
+
+  /// RGBA pixels of the last presented frame, top row first (empty before the first one, or
+  /// when no screenshot was asked for).
+  const std::vector<std::uint8_t>& lastFramePixels() const;
+  int lastFrameWidth() const;
+  int lastFrameHeight() const;
+
+  struct Impl;
+
+ private:
+  explicit DesktopBackend(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+/// Parses "WxH" (e.g. "1280x720"). False unless both are whole numbers in 64..16384.
+bool parseWindowSize(const std::string& text, int& width, int& height);
+
+}  // namespace engine

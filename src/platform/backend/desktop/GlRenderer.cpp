@@ -1,0 +1,707 @@
+#include "platform/backend/desktop/GlRenderer.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/render/Renderer.h"
+#include "platform/services/Log.h"
+
+namespace engine {
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vObjPos;
+out vec3 vObjNormal;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormalMat * aNormal;
+  vObjPos = aPos;
+  vObjNormal = aNormal;
+  gl_Position = uViewProj * w;
+}
+)";
+
+// LIGHTING is defined for the lit and transparent programs.
+const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vObjPos;
+in vec3 vObjNormal;
+out vec4 fragColor;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform vec3 uCameraPos;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz position, w type (0 spot, 1 directional, 2 point)
+uniform vec4 uLightDir[8];    // xyz direction, w cosine of the half cone
+uniform vec4 uLightColor[8];  // rgb colour x intensity, a range
+vec4 texel() {
+  if (uHasTex == 0) return vec4(1.0);
+  vec3 n = abs(normalize(vObjNormal));
+  vec2 uv = (n.x > n.y && n.x > n.z) ? vObjPos.zy : ((n.y > n.z) ? vObjPos.xz : vObjPos.xy);
+  return texture(uTex, uv);
+}
+void main() {
+  vec4 base = uColor * texel();
+#ifdef LIGHTING
+  vec3 n = normalize(vNormal);
+  if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;  // two-sided: whatever the winding
+  vec3 light = uAmbient;
+  for (int i = 0; i < uLightCount; ++i) {
+    int type = int(uLightPos[i].w + 0.5);
+    vec3 L;
+    float att = 1.0;
+    if (type == 1) {
+      L = -uLightDir[i].xyz;
+    } else {
+      vec3 d = uLightPos[i].xyz - vWorld;
+      float dist = max(length(d), 1e-4);
+      L = d / dist;
+      float f = clamp(1.0 - dist / max(uLightColor[i].a, 1e-4), 0.0, 1.0);
+      att = f * f;
+      if (type == 0) {
+        float c = dot(-L, uLightDir[i].xyz);
+        att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.2), c);
+      }
+    }
+    light += uLightColor[i].rgb * max(dot(n, L), 0.0) * att;
+  }
+  fragColor = vec4(base.rgb * light, base.a);
+#else
+  fragColor = base;
+#endif
+}
+)";
+
+const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+GLuint compile(GLenum kind, const std::string& source, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("a built-in shader does not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const std::string& vs, const std::string& fs, std::string& error) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("a built-in shader does not link: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+struct MeshProgram {
+  GLuint id = 0;
+  GLint model = -1, viewProj = -1, normalMat = -1, color = -1, tex = -1, hasTex = -1, cameraPos = -1,
+        ambient = -1, lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1;
+  void locate() {
+    model = glGetUniformLocation(id, "uModel");
+    viewProj = glGetUniformLocation(id, "uViewProj");
+    normalMat = glGetUniformLocation(id, "uNormalMat");
+    color = glGetUniformLocation(id, "uColor");
+    tex = glGetUniformLocation(id, "uTex");
+    hasTex = glGetUniformLocation(id, "uHasTex");
+    cameraPos = glGetUniformLocation(id, "uCameraPos");
+    ambient = glGetUniformLocation(id, "uAmbient");
+    lightCount = glGetUniformLocation(id, "uLightCount");
+    lightPos = glGetUniformLocation(id, "uLightPos");
+    lightDir = glGetUniformLocation(id, "uLightDir");
+    lightColor = glGetUniformLocation(id, "uLightColor");
+  }
+};
+
+struct GpuMesh {
+  MeshPtr keep;  // holds the mesh so its address is never reused by another while cached
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+  TexturePtr keep;
+  GLuint id = 0;  // 0 = could not be decoded
+};
+
+struct LineVertex {
+  float x, y, z, r, g, b, a;
+};
+
+/// One mesh draw of the frame, after culling.
+struct DrawItem {
+  const DrawRecord* record = nullptr;
+  const GpuMesh* mesh = nullptr;
+  GLuint texture = 0;
+  int program = 0;     // index into programs (0 lit, 1 unlit)
+  bool blended = false;
+  float viewDepth = 0;  // metres in front of the camera (transparent sort)
+  Vector3 center;       // world bounds, for light choice
+  float radius = 0;
+  std::uint64_t key = 0;
+};
+
+struct PlainDraw {
+  GLuint vao;
+  GLsizei count;
+  Matrix4x4 model;
+  float normalMat[9];
+  Color color;
+};
+
+bool containsAny(const std::string& s, std::initializer_list<const char*> parts) {
+  for (const char* p : parts)
+    if (s.find(p) != std::string::npos) return true;
+  return false;
+}
+bool startsWithAny(const std::string& s, std::initializer_list<const char*> parts) {
+  for (const char* p : parts)
+    if (s.rfind(p, 0) == 0) return true;
+  return false;
+}
+
+Matrix4x4 viewMatrix(const CameraRecord& cam) {
+  Quaternion inv = cam.rotation.inverse();
+  Matrix4x4 r = Matrix4x4::trs(Vector3::zero(), inv, Vector3::one());
+  Vector3 t = inv * (cam.position * -1.0f);
+  r.at(0, 3) = t.x;
+  r.at(1, 3) = t.y;
+  r.at(2, 3) = t.z;
+  return r;
+}
+
+Matrix4x4 projection(const CameraRecord& cam, float aspect) {
+  float fov = std::clamp(cam.fieldOfView, 1e-3f, 179.0f);
+  float ty = std::tan(fov * 0.5f * 3.14159265f / 180.0f);
+  float n = std::max(cam.nearClipPlane, 1e-4f), f = std::max(cam.farClipPlane, n + 1e-3f);
+  Matrix4x4 p;
+  p.m.fill(0);
+  p.at(0, 0) = 1.0f / (ty * aspect);
+  p.at(1, 1) = 1.0f / ty;
+  p.at(2, 2) = (f + n) / (f - n);  // camera space looks along +z
+  p.at(2, 3) = -2.0f * f * n / (f - n);
+  p.at(3, 2) = 1.0f;
+  return p;
+}
+
+/// Inverse-transpose of the upper 3x3 (column-major out), up to scale: normals stay normal
+/// under non-uniform scale. The shader normalises.
+void normalMatrix(const Matrix4x4& m, float out[9]) {
+  Vector3 c0{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, c1{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
+      c2{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+  Vector3 r0 = Vector3::cross(c1, c2), r1 = Vector3::cross(c2, c0), r2 = Vector3::cross(c0, c1);
+  float sign = Vector3::dot(c0, r0) < 0 ? -1.0f : 1.0f;
+  const Vector3 cols[3] = {r0 * sign, r1 * sign, r2 * sign};
+  for (int c = 0; c < 3; ++c) {
+    out[c * 3 + 0] = cols[c].x;
+    out[c * 3 + 1] = cols[c].y;
+    out[c * 3 + 2] = cols[c].z;
+  }
+}
+
+}  // namespace
+
+BuiltinProgram builtinProgramFor(const std::string& name, bool& known) {
+  static const char* const kLit[] = {"Standard", "Diffuse", "Specular", "Bumped Diffuse", "Mobile/Diffuse",
+                                     "Mobile/Bumped Diffuse", "Mobile/Bumped Specular", "Legacy Shaders/Diffuse", ""};
+  known = true;
+  if (containsAny(name, {"Transparent", "Alpha Blended", "Additive"}))
+    return startsWithAny(name, {"Unlit/", "Particles/", "Mobile/Particles/"}) ? BuiltinProgram::Unlit
+                                                                              : BuiltinProgram::Transparent;
+  if (startsWithAny(name, {"Unlit/", "UI/", "Sprites/", "Skybox/", "Particles/", "Mobile/Unlit"}))
+    return BuiltinProgram::Unlit;
+  for (const char* l : kLit)
+    if (name == l) return BuiltinProgram::Lit;
+  known = false;
+  return BuiltinProgram::Lit;
+}
+
+struct GlRenderer::Impl {
+  MeshProgram programs[2];  // lit (also transparent), unlit
+  GLuint lineProgram = 0;
+  GLint lineViewProj = -1;
+  GLuint lineVao = 0, lineVbo = 0;
+  size_t lineCapacity = 0;  // vertices the buffer holds
+
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::unordered_map<const Texture*, GpuTexture> textures;
+  std::unordered_map<std::string, std::pair<BuiltinProgram, bool>> shaderNames;  // name -> program, blended
+
+  // per-frame lists (capacity kept)
+  std::vector<DrawItem> items;
+  std::vector<const LightRecord*> directional, local;
+  std::vector<LineVertex> lineVerts;
+  std::vector<PlainDraw> plain;
+
+  int width = 1, height = 1;
+  Color defaultClear{0.10f, 0.10f, 0.12f, 1.0f};
+  Matrix4x4 viewProj;
+  bool hasView = false;
+  Vector3 cameraPos;
+
+  ~Impl() {
+    for (auto& [k, m] : meshes) {
+      glDeleteVertexArrays(1, &m.vao);
+      glDeleteBuffers(1, &m.vbo);
+      glDeleteBuffers(1, &m.ebo);
+    }
+    for (auto& [k, t] : textures)
+      if (t.id) glDeleteTextures(1, &t.id);
+    for (auto& p : programs)
+      if (p.id) glDeleteProgram(p.id);
+    if (lineProgram) glDeleteProgram(lineProgram);
+    if (lineVao) glDeleteVertexArrays(1, &lineVao);
+    if (lineVbo) glDeleteBuffers(1, &lineVbo);
+  }
+
+  const GpuMesh* gpuMesh(const MeshPtr& mesh) {
+    auto it = meshes.find(mesh.get());
+    if (it != meshes.end()) return &it->second;
+    GpuMesh g;
+    g.keep = mesh;
+    std::vector<float> interleaved;
+    const auto& v = mesh->vertices();
+    const auto& n = mesh->normals();
+    interleaved.reserve(v.size() * 6);
+    for (size_t i = 0; i < v.size(); ++i) {
+      Vector3 nn = i < n.size() ? n[i] : Vector3{0, 1, 0};
+      interleaved.insert(interleaved.end(), {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z});
+    }
+    std::vector<GLuint> indices;
+    indices.reserve(mesh->triangles().size());
+    for (int t : mesh->triangles())
+      if (t >= 0 && static_cast<size_t>(t) < v.size()) indices.push_back(static_cast<GLuint>(t));
+    indices.resize(indices.size() / 3 * 3);
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    return &meshes.emplace(mesh.get(), std::move(g)).first->second;
+  }
+
+  GLuint gpuTexture(const TexturePtr& tex) {
+    if (!tex) return 0;
+    auto it = textures.find(tex.get());
+    if (it != textures.end()) return it->second.id;
+    GpuTexture g;
+    g.keep = tex;
+    if (!tex->path().empty()) {
+      int w = 0, h = 0, n = 0;
+      unsigned char* pixels = stbi_load(tex->path().c_str(), &w, &h, &n, 4);
+      if (!pixels) {
+        Log::warning("texture " + Log::quoted(tex->path()) + " cannot be decoded (" +
+                     (stbi_failure_reason() ? stbi_failure_reason() : "unknown") + "): drawn without it");
+      } else {
+        glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        stbi_image_free(pixels);
+      }
+    }
+    GLuint id = g.id;
+    textures.emplace(tex.get(), std::move(g));
+    return id;
+  }
+
+  std::pair<BuiltinProgram, bool> classify(const std::string& shader) {
+    auto it = shaderNames.find(shader);
+    if (it != shaderNames.end()) return it->second;
+    bool known = true;
+    BuiltinProgram p = builtinProgramFor(shader, known);
+    if (!known) Log::warning("shader " + Log::quoted(shader) + " has no desktop program: drawn with the lit one");
+    bool blended = p == BuiltinProgram::Transparent || containsAny(shader, {"Transparent", "Alpha Blended", "Additive"});
+    return shaderNames.emplace(shader, std::make_pair(p, blended)).first->second;
+  }
+
+  void ensureLineCapacity(size_t vertices) {
+    if (vertices <= lineCapacity) return;
+    lineCapacity = std::max(vertices, lineCapacity * 2);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineCapacity * sizeof(LineVertex)), nullptr, GL_STREAM_DRAW);
+  }
+
+  void drawLineVertices(GLenum mode) {
+    if (lineVerts.empty()) return;
+    glUseProgram(lineProgram);
+    glUniformMatrix4fv(lineViewProj, 1, GL_FALSE, viewProj.m.data());
+    glBindVertexArray(lineVao);
+    ensureLineCapacity(lineVerts.size());
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(lineVerts.size() * sizeof(LineVertex)), lineVerts.data());
+    glDrawArrays(mode, 0, static_cast<GLsizei>(lineVerts.size()));
+    glBindVertexArray(0);
+  }
+
+  void pushLineVertex(Vector3 p, const Color& c) { lineVerts.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a}); }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::init(std::string& error) {
+  Impl& s = *impl_;
+  const std::string litFs = std::string("#version 330 core\n#define LIGHTING 1\n") + kMeshFragment;
+  const std::string unlitFs = std::string("#version 330 core\n") + kMeshFragment;
+  s.programs[0].id = link(kMeshVertex, litFs, error);
+  if (!s.programs[0].id) return false;
+  s.programs[1].id = link(kMeshVertex, unlitFs, error);
+  if (!s.programs[1].id) return false;
+  for (auto& p : s.programs) p.locate();
+  s.lineProgram = link(kLineVertex, kLineFragment, error);
+  if (!s.lineProgram) return false;
+  s.lineViewProj = glGetUniformLocation(s.lineProgram, "uViewProj");
+  glGenVertexArrays(1, &s.lineVao);
+  glBindVertexArray(s.lineVao);
+  glGenBuffers(1, &s.lineVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, s.lineVbo);
+  s.lineCapacity = 0;
+  s.ensureLineCapacity(4096);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+  s.items.reserve(1024);
+  s.plain.reserve(1024);
+  s.lineVerts.reserve(4096);
+  s.directional.reserve(16);
+  s.local.reserve(256);
+  return true;
+}
+
+void GlRenderer::setViewport(int width, int height) {
+  impl_->width = std::max(1, width);
+  impl_->height = std::max(1, height);
+}
+
+void GlRenderer::clear(Color color) {
+  impl_->defaultClear = color;
+  glViewport(0, 0, impl_->width, impl_->height);
+  glClearColor(color.r, color.g, color.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderer::drawFrame(const RenderFrame& frame) {
+  Impl& s = *impl_;
+  stats_ = RenderStats{};
+  glViewport(0, 0, s.width, s.height);
+  if (!frame.camera.camera) {
+    s.hasView = false;
+    glClearColor(s.defaultClear.r, s.defaultClear.g, s.defaultClear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  const CameraRecord& cam = frame.camera;
+  const Color bg = cam.camera->backgroundColor;
+  glClearColor(bg.r, bg.g, bg.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
+  const Matrix4x4 view = viewMatrix(cam);
+  s.viewProj = projection(cam, aspect) * view;
+  s.hasView = true;
+  s.cameraPos = cam.position;
+  const Vector3 camForward = cam.rotation * Vector3::forward();
+
+  // Frustum planes (a, b, c, d), inside when a x + b y + c z + d >= 0.
+  float planes[6][4];
+  for (int i = 0; i < 3; ++i)
+    for (int sgn = 0; sgn < 2; ++sgn) {
+      float* p = planes[i * 2 + sgn];
+      for (int c = 0; c < 4; ++c) p[c] = s.viewProj.at(3, c) + (sgn ? -1.0f : 1.0f) * s.viewProj.at(i, c);
+    }
+
+  // Cull and classify.
+  s.items.clear();
+  for (const DrawRecord& d : frame.draws) {
+    if (d.kind == DrawKind::Line || !d.meshData) continue;
+    const Bounds& b = d.meshData->bounds();
+    const Matrix4x4& m = d.world;
+    Vector3 c = m.multiplyPoint(b.center());
+    Vector3 e = b.extents();
+    Vector3 we{std::fabs(m.at(0, 0)) * e.x + std::fabs(m.at(0, 1)) * e.y + std::fabs(m.at(0, 2)) * e.z,
+               std::fabs(m.at(1, 0)) * e.x + std::fabs(m.at(1, 1)) * e.y + std::fabs(m.at(1, 2)) * e.z,
+               std::fabs(m.at(2, 0)) * e.x + std::fabs(m.at(2, 1)) * e.y + std::fabs(m.at(2, 2)) * e.z};
+    bool inside = true;
+    for (auto& p : planes) {
+      float dist = p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3];
+      float r = std::fabs(p[0]) * we.x + std::fabs(p[1]) * we.y + std::fabs(p[2]) * we.z;
+      if (dist < -r) {
+        inside = false;
+        break;
+      }
+    }
+    if (!inside) {
+      ++stats_.culled;
+      continue;
+    }
+    DrawItem it;
+    it.record = &d;
+    it.mesh = s.gpuMesh(d.meshData);
+    if (it.mesh->indexCount == 0) continue;
+    auto [program, blended] = s.classify(d.shader);
+    it.program = program == BuiltinProgram::Unlit ? 1 : 0;
+    it.blended = blended || d.color.a < 0.999f;
+    if (d.renderer) {
+      const Material* mat = d.renderer->drawnMaterial(0);
+      if (mat && mat->mainTexture) it.texture = s.gpuTexture(mat->mainTexture);
+    }
+    it.center = c;
+    it.radius = we.magnitude();
+    it.viewDepth = Vector3::dot(c - cam.position, camForward);
+    it.key = (static_cast<std::uint64_t>(it.blended) << 63) | (static_cast<std::uint64_t>(it.program) << 56) |
+             (static_cast<std::uint64_t>(it.texture & 0xffffff) << 32) |
+             (static_cast<std::uint64_t>(it.mesh->vao) & 0xffffffffu);
+    s.items.push_back(it);
+  }
+  // Opaque by program, texture, mesh (fewest state changes); blended far to near after them.
+  std::sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.blended != b.blended) return !a.blended;
+    if (a.blended) return a.viewDepth > b.viewDepth;
+    return a.key < b.key;
+  });
+
+  s.directional.clear();
+  s.local.clear();
+  for (const LightRecord& l : frame.lights) (l.type == LightType::Directional ? s.directional : s.local).push_back(&l);
+  const bool noLights = frame.lights.empty();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glActiveTexture(GL_TEXTURE0);
+
+  s.plain.clear();
+  int currentProgram = -1;
+  GLuint currentTexture = ~0u;
+  bool blending = false;
+  for (const DrawItem& it : s.items) {
+    const DrawRecord& d = *it.record;
+    if (it.blended && !blending) {
+      blending = true;
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    const MeshProgram& p = s.programs[it.program];
+    if (it.program != currentProgram) {
+      currentProgram = it.program;
+      ++stats_.programSwitches;
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, s.viewProj.m.data());
+      glUniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
+      glUniform1i(p.tex, 0);
+      glUniform3f(p.ambient, 0.35f, 0.35f, 0.38f);
+      currentTexture = ~0u;
+    }
+    if (it.texture != currentTexture) {
+      currentTexture = it.texture;
+      ++stats_.textureSwitches;
+      glBindTexture(GL_TEXTURE_2D, it.texture);
+      glUniform1i(p.hasTex, it.texture ? 1 : 0);
+    }
+    float nm[9];
+    normalMatrix(d.world, nm);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, d.world.m.data());
+    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, nm);
+    glUniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
+
+    if (it.program == 0) {
+      // Lights for this draw: every directional one, then the nearest local ones in reach.
+      float pos[kMaxLightsPerDraw][4], dir[kMaxLightsPerDraw][4], col[kMaxLightsPerDraw][4];
+      int n = 0;
+      auto put = [&](const LightRecord& l) {
+        float type = l.type == LightType::Spot ? 0.0f : (l.type == LightType::Directional ? 1.0f : 2.0f);
+        Vector3 fwd = l.direction.normalized();
+        pos[n][0] = l.position.x, pos[n][1] = l.position.y, pos[n][2] = l.position.z, pos[n][3] = type;
+        dir[n][0] = fwd.x, dir[n][1] = fwd.y, dir[n][2] = fwd.z;
+        dir[n][3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
+        col[n][0] = l.color.r * l.intensity, col[n][1] = l.color.g * l.intensity, col[n][2] = l.color.b * l.intensity;
+        col[n][3] = l.range;
+        ++n;
+      };
+      for (const LightRecord* l : s.directional)
+        if (n < kMaxLightsPerDraw) put(*l);
+      // Nearest local lights in reach, by insertion into a small fixed array.
+      const LightRecord* best[kMaxLightsPerDraw];
+      float bestDist[kMaxLightsPerDraw];
+      int nb = 0;
+      const int room = kMaxLightsPerDraw - n;
+      for (const LightRecord* l : s.local) {
+        float dist = Vector3::distance(l->position, it.center) - it.radius;
+        if (dist > l->range || room <= 0) continue;
+        int at = nb;
+        while (at > 0 && bestDist[at - 1] > dist) --at;
+        if (at >= room) continue;
+        int last = std::min(nb, room - 1);
+        for (int k = last; k > at; --k) best[k] = best[k - 1], bestDist[k] = bestDist[k - 1];
+        best[at] = l;
+        bestDist[at] = dist;
+        nb = std::min(nb + 1, room);
+      }
+      for (int k = 0; k < nb; ++k) put(*best[k]);
+      if (noLights) {
+        LightRecord sky;
+        sky.type = LightType::Directional;
+        sky.direction = Vector3{0.3f, -1.0f, 0.5f}.normalized();
+        sky.intensity = 0.8f;
+        put(sky);
+      }
+      glUniform1i(p.lightCount, n);
+      if (n) {
+        glUniform4fv(p.lightPos, n, &pos[0][0]);
+        glUniform4fv(p.lightDir, n, &dir[0][0]);
+        glUniform4fv(p.lightColor, n, &col[0][0]);
+      }
+    } else {
+      glUniform1i(p.lightCount, 0);
+    }
+    glBindVertexArray(it.mesh->vao);
+    glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawn;
+    PlainDraw pd{it.mesh->vao, it.mesh->indexCount, d.world, {}, d.color};
+    std::copy(nm, nm + 9, pd.normalMat);
+    s.plain.push_back(pd);
+  }
+  glBindVertexArray(0);
+
+  // Line renderers as camera-facing ribbons, then debug lines.
+  s.lineVerts.clear();
+  for (const DrawRecord& d : frame.draws) {
+    if (d.kind != DrawKind::Line) continue;
+    ++stats_.lines;
+    const float half = std::max(d.width, 0.002f) * 0.5f;
+    for (size_t i = 0; i + 1 < d.points.size(); ++i) {
+      Vector3 a = d.points[i], b = d.points[i + 1];
+      Vector3 side = Vector3::cross(b - a, cam.position - (a + b) * 0.5f).normalized() * half;
+      if (side.sqrMagnitude() < 1e-12f) continue;
+      s.pushLineVertex(a - side, d.color), s.pushLineVertex(a + side, d.color), s.pushLineVertex(b + side, d.color);
+      s.pushLineVertex(a - side, d.color), s.pushLineVertex(b + side, d.color), s.pushLineVertex(b - side, d.color);
+    }
+  }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  s.drawLineVertices(GL_TRIANGLES);
+  s.lineVerts.clear();
+  for (const DebugLine& l : frame.debugLines) s.pushLineVertex(l.from, l.color), s.pushLineVertex(l.to, l.color);
+  s.drawLineVertices(GL_LINES);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glUseProgram(0);
+}
+
+void GlRenderer::drawOverlayLines(const std::vector<OverlayLine>& lines) {
+  Impl& s = *impl_;
+  if (!s.hasView || lines.empty()) return;
+  s.lineVerts.clear();
+  for (const OverlayLine& l : lines) s.pushLineVertex(l.from, l.color), s.pushLineVertex(l.to, l.color);
+  glViewport(0, 0, s.width, s.height);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  s.drawLineVertices(GL_LINES);
+  glDisable(GL_BLEND);
+  glUseProgram(0);
+}
+
+void GlRenderer::replayPlainDraws() {
+  Impl& s = *impl_;
+  const MeshProgram& p = s.programs[0];
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, s.viewProj.m.data());
+  glUniform1i(p.lightCount, 0);
+  glUniform1i(p.hasTex, 0);
+  for (const PlainDraw& d : s.plain) {
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, d.model.m.data());
+    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, d.normalMat);
+    glUniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
+    glBindVertexArray(d.vao);
+    glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+bool GlRenderer::lastViewProjection(float out[16]) const {
+  if (!impl_->hasView) return false;
+  std::copy(impl_->viewProj.m.begin(), impl_->viewProj.m.end(), out);
+  return true;
+}
+
+}  // namespace engine
