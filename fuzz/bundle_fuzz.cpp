@@ -7,26 +7,20 @@
 // fails must say why in one line of valid UTF-8 that names the file, and must create nothing.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "FuzzPromise.h"
 
 #include "platform/bundle/AssetBundle.h"
 #include "platform/bundle/BundleFormat.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
-#include "platform/scene/JsonStrict.h"
 #include "platform/services/Log.h"
 
 using namespace engine;
 
 namespace {
-
-[[noreturn]] void broken(const char* promise, const std::string& detail) {
-  std::fprintf(stderr, "broken promise: %s\n%s\n", promise, detail.c_str());
-  std::abort();
-}
 
 World& world() {
   static World* w = [] {
@@ -51,11 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string why;
   auto b = AssetBundle::loadFromMemory(w, bytes, "fuzz.data", why);
   if (!b) {
-    if (why.empty()) broken("a failing bundle says why", "");
-    if (why.rfind("fuzz.data", 0) != 0) broken("the error names the file", why);
-    if (why.find('\n') != std::string::npos || scenefile::safeText(why) != why)
-      broken("the error is one line of valid UTF-8", why);
-    if (w.objectCount() != before) broken("a failing bundle creates nothing", why);
+    fuzz::requireGoodError(why, "fuzz.data");
+    fuzz::require(why.rfind("fuzz.data", 0) == 0, "the error starts with the file's name", why);
+    fuzz::require(w.objectCount() == before, "a failing bundle creates nothing", why);
     return 0;
   }
   std::vector<GameObject*> made;

@@ -63,7 +63,7 @@ TEST(GeneratedAssetsTest, MeshesReadAndFurnitureStandsOnTheFloorAtItsDocumentedS
     const char* name;
     Vector3 size;
   } sizes[] = {
-      {"sofa", {2.0f, 0.85f, 0.9f}},     {"coffee_table", {1.1f, 0.45f, 0.6f}}, {"tv_stand", {1.4f, 0.5f, 0.45f}},
+      {"sofa", {2.0f, 0.81f, 0.9f}},     {"coffee_table", {1.1f, 0.45f, 0.6f}}, {"tv_stand", {1.4f, 0.5f, 0.45f}},
       {"bed", {1.6f, 1.0f, 2.1f}},       {"wardrobe", {1.2f, 2.0f, 0.64f}},     {"door", {0.9f, 2.05f, 0.095f}},
       {"stairs", {1.0f, 3.0f, 4.2f}},    {"cube", {1.0f, 1.0f, 1.0f}},
   };

@@ -30,7 +30,7 @@ TEST_F(PlayRoadTest, EveryGameSceneAndTemplateLoads) {
   EXPECT_EQ(checkAssets(kAssets), std::vector<std::string>{});
   std::vector<std::string> errors;
   ASSERT_TRUE(loadContent(world(), kAssets, errors));
-  EXPECT_EQ(world().scenes().buildList(), (std::vector<std::string>{"mainmenu", "house", "End", "arena"}));
+  EXPECT_EQ(world().scenes().buildList(), (std::vector<std::string>{"mainmenu", "house", "End", "arena", "demo"}));
 }
 
 TEST_F(PlayRoadTest, PlayGoesDownTheMenuRoadAndASecondLaunchRestoresTheCharacter) {
