@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "ai/node_AIHealth.h"
@@ -144,6 +145,38 @@ TEST_F(RealHouseTest, OnTheRangeKWakesBothNeighboursAndATapHitsTheNearOne) {
   play("0 tap 960 540\n");
   ASSERT_TRUE(runUntil([&] { return health->HP < before; }, 2)) << "the bullet reached it";
   EXPECT_FLOAT_EQ(health->HP, before - 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string runHalvik(const std::string& args) {
+  std::string out;
+  FILE* p = popen((std::string(HALVIK_BINARY) + " " + args + " 2>&1").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// The real executable, as a tester runs it: walking straight at the neighbour for 12 s ends in
+// catches whether the level is named or given by path.
+TEST(RealHouseRun, WalkingAtTheNeighbourEndsInACatchByNameAndByPath) {
+  testing_support::TempDir dir;
+  const std::filesystem::path timeline = dir.path() / "walk.txt";
+  std::ofstream(timeline) << "0 hold W   # straight at the neighbour\n";
+  for (const std::string& level : {std::string("house"), (kAssets / "scenes" / "house.json").string()}) {
+    SCOPED_TRACE(level);
+    const std::string out = runHalvik("--headless --play " + level + " --input " + timeline.string() +
+                                      " --seconds 12 --data-dir " + (dir.path() / "data").string());
+    const size_t summary = out.rfind("halvik: played 12.0 s:");
+    ASSERT_NE(summary, std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+    EXPECT_EQ(out.find(" 0 catches", summary), std::string::npos) << out.substr(summary);
+    std::filesystem::remove_all(dir.path() / "data");
+  }
 }
 
 }  // namespace
