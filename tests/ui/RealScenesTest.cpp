@@ -123,7 +123,7 @@ TEST_F(RealScenesTest, HouseInventoryOpensOnItsButtonAndListsAPickedUpKeyWithCou
   ItemData* key = nullptr;
   for (ItemData* item : world().findObjectsOfType<ItemData>())
     if (item->ItemName.find("Key") != std::string::npos || item->ItemName.find("Ключ") != std::string::npos) key = item;
-  if (!key) GTEST_SKIP() << "the house has no key lying about yet";
+  ASSERT_NE(key, nullptr) << "the house has a key on the floor";
   const std::string name = key->ItemName;
   key->gameObject().sendMessage("Pickup", Value(Ref<Component>(c.get())));
   world().input().pressButton("Inventory");
