@@ -100,6 +100,14 @@ class DesktopBackend : public Backend {
   int lastFrameWidth() const;
   int lastFrameHeight() const;
 
+  // ---- synthetic platform events (tests, demos): queued in SDL's event queue as if the system
+  // had sent them, so they take the same path as a person's input at the next pumpEvents ----
+  void queueKey(KeyCode key, bool down);
+  /// Pointer motion by `rel` drawable pixels (a locked pointer's look motion).
+  void queuePointerMotion(Vector2 rel);
+  /// Pointer button (0 left, 1 right, 2 middle) at a point in drawable pixels.
+  void queuePointerButton(int button, bool down, Vector2 at);
+
   struct Impl;
 
  private:
