@@ -3,33 +3,20 @@
 #include <algorithm>
 
 #include "ai/node_AIMovement.h"
+#include "ai/node_AIState.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
 
 using namespace engine;
 
-namespace {
-
-const char* alertState(const node_AIMovement& ai) {
-  if (ai.chase) return "chase";
-  if (ai.campLastKnownSpot) return "camp";
-  if (ai.lostTrailCheck) return "search";
-  if (ai.checkingForPlayer) return "noticing";
-  if (ai.cautious) return "cautious";
-  return "patrol";
-}
-
-}  // namespace
-
 void NeighbourOverlay::collect(World& world, DebugOverlayData& out) {
   for (node_AIMovement* ai : world.findObjectsOfType<node_AIMovement>()) {
-    Color marker = ai->markerSettings.markerUnawareColor;
-    if (GameObject* mark = ai->markerSettings.myMark.get())
-      if (auto* r = mark->getComponent<Renderer>())
-        if (const Material* m = r->drawnMaterial(0)) marker = m->color;
+    // The same words as the trace (node_AIState.h), so the overlay and a plot agree.
+    const AgentStateView state = describeAgent(*ai);
+    Color marker = state.marker.value_or(ai->markerSettings.markerUnawareColor);
     marker.a = 1;
-    const Vector3 head = ai->transform().position() + Vector3{0, 2.7f, 0};
-    out.labels.push_back({head, alertState(*ai), marker});
+    const Vector3 head = state.position + Vector3{0, 2.7f, 0};
+    out.labels.push_back({head, alertStateName(state.alert), marker});
 
     GameObject* eyes = ai->detectionSettings.myEyes.get();
     GameObject* target = ai->target.get();

@@ -239,6 +239,7 @@ void node_AIMovement::keepTarget() {
   // A player removed this frame (caught) is gone from now on, not from the end of the frame.
   if (target && target->isDestroyPending()) target = nullptr;
   if (target) {
+    hadTarget_ = true;
     nextTargetSearch_ = 0;  // the first frame without it searches at once
     return;
   }
@@ -247,9 +248,11 @@ void node_AIMovement::keepTarget() {
     nextTargetSearch_ = t + kTargetSearchInterval;
     if (GameObject* p = world().findWithTagFirst("Player")) target = p;
   }
+  if (target || !hadTarget_) return;
+  hadTarget_ = false;
   // The player went away in the middle of a chase (caught, removed): nothing is left to chase
   // or search for, so the chase ends now instead of after a search of an empty house.
-  if (!target && chase && !campLastKnownSpot) {
+  if (chase && !campLastKnownSpot) {
     stopRoutine(trailCheck);
     lostTrailCheck = false;
     canSeePlayer = false;

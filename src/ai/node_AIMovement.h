@@ -15,7 +15,8 @@
 // The player is the object tagged "Player". It is looked up at start and, while it is absent
 // (caught and not yet respawned, or spawned after the neighbours started, as in a level played
 // by path), again every kTargetSearchInterval seconds. A chase whose player disappears (the
-// catch) ends at once: the agent camps where it stands, then resumes its patrol.
+// catch) ends at once: the agent camps where it stands, then resumes its patrol. A chase that
+// never had a player (a "wakeUp" in a level without one) runs blind as any other.
 // Messages answered: "wakeUp" (no argument, or any argument, which is ignored).
 // Messages sent: "wakeUp" to agents tagged "Enemy" within 7 m (and their ancestors).
 // Routines: detectPlayer (handle locatePlayer), lostTrailTimeOut (trailCheck), playerEscaped
@@ -177,6 +178,7 @@ class node_AIMovement : public engine::Component {
   void debugLine(engine::Vector3 to, const engine::Color& c);
 
   double nextTargetSearch_ = 0;  // game time of the next search for an absent player
+  bool hadTarget_ = false;       // the player was there in an earlier frame
 };
 
 HALVIK_ENUM(node_AIMovement::AIType, {{"wander", node_AIMovement::AIType::wander},

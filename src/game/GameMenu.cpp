@@ -37,6 +37,9 @@ void GameMenu::onGUI() {
     MouseLock::mouseLocked = true;
   }
   if (gui.button(engine::Rect(cx - 130, cy - 20, 260, 50), "Disconnect")) disconnect();
+  if (engine::GameObject* settings = SettingsScreen.get()) {
+    if (gui.button(engine::Rect(cx - 130, cy + 40, 260, 50), "Settings")) settings->setActive(!settings->activeSelf());
+  }
   // These settings stay on the skin, for every later user of it.
   engine::GuiStyle& label = gui.skin().label;
   label.fontSize = 50;
@@ -53,6 +56,7 @@ HALVIK_COMPONENT(GameMenu) {
   type.field("BG", &GameMenu::BG);
   type.field("Toggle", &GameMenu::Toggle);
   type.field("skin", &GameMenu::skin);
+  type.field("SettingsScreen", &GameMenu::SettingsScreen);
 }
 
 HALVIK_COMPONENT(GameMenuCanvas) {

@@ -1,6 +1,7 @@
 #pragma once
 // The in-game pause menu. GameMenu is drawn with the immediate-mode interface and opened and
-// closed with Escape: "Resume" closes it, "Disconnect" quits the game through the game manager.
+// closed with Escape: "Resume" closes it, "Disconnect" quits the game through the game manager,
+// "Settings" (when the scene gives it a settings screen) shows or hides the control settings.
 // GameMenuCanvas offers the same two actions to buttons of the retained interface. While the
 // menu is open, MouseLock.mouseLocked is false, so look input and item use stop.
 //
@@ -10,6 +11,8 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/GuiSkinFile.h"
 
@@ -18,6 +21,7 @@ class GameMenu : public engine::Component {
   std::shared_ptr<engine::GuiSkin> skin;  // applied before drawing when set; default none
   engine::TexturePtr BG;                  // full-screen backdrop behind the menu when set; default none
   bool Toggle = false;                    // true while the menu is shown
+  engine::Ref<engine::GameObject> SettingsScreen;  // default none: shown and hidden by "Settings"
 
   void update() override;
   void onGUI() override;

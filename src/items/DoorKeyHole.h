@@ -17,7 +17,7 @@ class DoorKeyHole : public engine::Component {
   engine::Ref<ItemData> KeyItem;               // the catalogue entry of the key; default none
   engine::Ref<engine::GameObject> KeyProbe;    // template carrying DoorOpen with the key's flag
   engine::Ref<DoorOpener> opener;              // the door controller on this object, found at start
-  float ProbeStart = 0.35f;                    // metres in front of the door the probe starts
+  float ProbeStart = 0.0f;                     // metres in front of the lock the probe starts
   float ProbeSpeed = 3.0f;                     // metres per second
 
   void Pickup(CharacterSystem* character);

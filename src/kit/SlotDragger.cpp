@@ -1,6 +1,7 @@
 #include "kit/SlotDragger.h"
 
 #include "kit/DropStockArea.h"
+#include "kit/ItemSlotTrigger.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/interface/PointerEvents.h"
@@ -31,6 +32,27 @@ T* topmostUnder(engine::World& world, engine::Vector2 at, const engine::GameObje
 void SlotDragger::pickUp(engine::Vector2 at) {
   GUIItemCollector* widget = topmostUnder<GUIItemCollector>(world(), at);
   dragged_ = widget && widget->Item ? &widget->gameObject() : nullptr;
+  if (widget)
+    if (auto* trigger = widget->gameObject().getComponent<ItemSlotTrigger>()) trigger->Select();
+}
+
+void SlotDragger::track(engine::Vector2 at) {
+  GUIItemCollector* widget = topmostUnder<GUIItemCollector>(world(), at);
+  engine::GameObject* now = widget ? &widget->gameObject() : nullptr;
+  engine::GameObject* before = under_.get();
+  if (now == before) return;
+  engine::PointerEventData event;
+  event.position = at;
+  event.pointerDrag = dragged_;
+  if (before) {
+    event.pointerEnter = before;
+    engine::raisePointerEvent(*before, engine::PointerEvent::Exit, event);
+  }
+  under_ = now;
+  if (now) {
+    event.pointerEnter = now;
+    engine::raisePointerEvent(*now, engine::PointerEvent::Enter, event);
+  }
 }
 
 void SlotDragger::letGo(engine::Vector2 at) {
@@ -51,6 +73,7 @@ void SlotDragger::letGo(engine::Vector2 at) {
 
 void SlotDragger::update() {
   const engine::Input& input = world().input();
+  track(input.mousePosition());
   if (input.getMouseButtonDown(0)) {
     finger_ = -1;
     pickUp(input.mousePosition());

@@ -2,7 +2,9 @@
 // SlotDragger: drag and drop between slot widgets. A press (pointer button 0 or a finger) on a
 // slot widget picks it up; letting go over another slot widget, or over a storage grid's drop
 // area, raises the retained interface's drop event there with the picked-up widget as the
-// dragged object. Letting go over nothing drops nothing. It sits on the heads-up canvas.
+// dragged object. Letting go over nothing drops nothing. It also tells slot widgets when the
+// pointer comes onto them and leaves them (enter and exit events), which the slot trigger's
+// tooltip waits on, and selects the pressed slot's trigger. It sits on the heads-up canvas.
 //
 // Engine moments: per-frame (reads the pointer). Messages: none. Routines: none.
 #include "platform/core/Component.h"
@@ -20,6 +22,8 @@ class SlotDragger : public engine::Component {
  private:
   void pickUp(engine::Vector2 at);
   void letGo(engine::Vector2 at);
+  void track(engine::Vector2 at);
   engine::Ref<engine::GameObject> dragged_;
+  engine::Ref<engine::GameObject> under_;  // the slot widget the pointer is over
   int finger_ = -1;  // the finger that picked up; -1 for the pointer
 };

@@ -27,6 +27,10 @@ engine::Routine SecureLoader::LoadSecureModel() {
   // (stopping the routine or destroying the component included).
   auto request = std::make_unique<engine::WebRequest>(path);
   request->send();
+  co_await engine::wait::nextFrame();  // the read runs while the frame goes on
+  // A headless run simulates frames far faster than a disk answers: there the routine waits for
+  // the read, so the models arrive in the same frame of every run.
+  if (world().application().headless()) request->wait();
   while (!request->isDone()) co_await engine::wait::nextFrame();
 
   if (request->isNetworkError() || request->isProtocolError()) {

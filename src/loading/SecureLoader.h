@@ -11,7 +11,9 @@
 // value the shipped file is packed with as its default.
 //
 // Engine moments: start (starts LoadSecureModel). Messages: none.
-// Routines: "LoadSecureModel" (waits a frame at a time for the file read).
+// Routines: "LoadSecureModel" (waits a frame at a time for the file read; headless, where frames
+//   are simulated, it waits for the read in the frame after the start, so every run places the
+//   models in the same frame).
 // Log lines:
 //   error   "Ошибка загрузки файла: <error text> | Путь: <address>"  the file cannot be read
 //   error   "Бандл не создан из памяти: проверьте ключ шифрования или целостность файла (<where and what>)"

@@ -75,6 +75,8 @@ TEST_P(ReactionTimes, GrowWithDistanceAndEndInAChaseOnlyForAVisiblePlayer) {
 const ReactionCase kReactionCases[] = {
     {"At2mHalfASecond", 2, true},
     {"At20mThreeSeconds", 20, true},
+    // Beyond 33 m the distance would ask for more than 5 s: the longest reaction time caps it.
+    {"At37mTheLongestFiveSeconds", 37, true},
     {"At50mNotAtAll", 50, false},
 };
 INSTANTIATE_TEST_SUITE_P(ByDistance, ReactionTimes, ::testing::ValuesIn(kReactionCases),

@@ -98,6 +98,16 @@ TEST_F(SceneFileTest, ANeighbourWrittenInASceneFileGetsEverySettingAndPatrols) {
   EXPECT_EQ(ai.markerSettings.markerAttackColor, engine::Color(1, 0, 0, 1));
   EXPECT_EQ(ai.detectionSettings.myEyes->name(), "Eyes");
   EXPECT_FLOAT_EQ(ai.detectionSettings.heightOffset, 0.5f);
+  // Each written value lands in its own field (the values differ from each other and from the
+  // defaults, so a name bound to the wrong field shows).
+  const std::pair<const char*, std::pair<float, float>> written[] = {
+      {"reactionTimeSmooth", {ai.detectionSettings.reactionTimeSmooth, 0.2f}},
+      {"searchTime", {ai.detectionSettings.searchTime, 6.0f}},
+      {"campTime", {ai.detectionSettings.campTime, 1.0f}},
+      {"chaseSpeed", {ai.speedSettings.chaseSpeed, 2.0f}},
+      {"normalVisionDistance", {ai.detectionSettings.normalVisionDistance, 12.0f}},
+  };
+  for (const auto& [name, values] : written) EXPECT_FLOAT_EQ(values.first, values.second) << name;
   EXPECT_TRUE(ai.advancedSettings.holdGround);
   EXPECT_FLOAT_EQ(ai.advancedSettings.stopDistanceAdjust, 0.25f);
   EXPECT_FLOAT_EQ(body->getComponent<node_AIHealth>()->HP, 3);

@@ -54,7 +54,7 @@ TEST_F(NetworkGameTest, WithoutAServerTheFormStoresNothingAndTheAttemptLogsNothi
   frames(1);
   Halvik::gameClient->AttemptConnectToServer();
   EXPECT_TRUE(Halvik::gameClient->isConnecting);
-  EXPECT_TRUE(log.lines().empty() || !log.contains("Connecting to : 127.0.0.1"));
+  EXPECT_FALSE(log.contains("Connecting to : 127.0.0.1"));
 }
 
 TEST_F(NetworkGameTest, TheFormShowsTheServerAndKeepsOnlyWholeNumberPorts) {
@@ -135,6 +135,19 @@ TEST_F(NetworkGameTest, HostingLanOnlyLeavesNatAndActiveOffAndTheMasterServerSwi
 
   menu.StartNetworkGame();
   EXPECT_EQ(menu.openPanel, MainMenuManager::kLoadCharacterPanel);
+}
+
+TEST_F(NetworkGameTest, TheMenusPreloaderIsShownExactlyWhileTheClientConnects) {
+  loadNetworkMenu();
+  GameObject& preloader = make("Preloader");
+  make("Menu", [&](GameObject& o) { o.addComponent<MainMenuManager>().Preloader = preloader; });
+  frames(1);
+  EXPECT_FALSE(preloader.activeSelf());
+  Halvik::gameClient->AttemptConnectToServer();
+  frames(1);
+  EXPECT_TRUE(preloader.activeSelf());
+  seconds(10.1);
+  EXPECT_FALSE(preloader.activeSelf()) << "hidden again once the attempt timed out";
 }
 
 TEST_F(NetworkGameTest, TheServersCallbackLoadsItsLevelOnlyForThisBuildsGameKey) {

@@ -271,6 +271,13 @@ TEST_F(DoorTest, AKeyFromTheInventoryOpensItsDoorWithOnePress) {
   seconds(0.5);
   EXPECT_TRUE(d.opener->locked) << "no key, no probe";
   ASSERT_TRUE(c.inventory->AddItemByItemData(&keyEntry(), 1, -1, -1));
+  DoorOpen& probeKeys = *probeT.getComponent<DoorOpen>();
+  probeKeys.Key1 = false;  // a probe of the wrong key: used up, the door stays locked
+  press(*d.opener, c);
+  seconds(0.5);
+  EXPECT_TRUE(d.opener->locked);
+  EXPECT_EQ(c.inventory->CountItem("item0"), 1) << "a probe used up in vain gives the key back";
+  probeKeys.Key1 = true;
   press(*d.opener, c);
   seconds(0.5);
   EXPECT_FALSE(d.opener->locked);

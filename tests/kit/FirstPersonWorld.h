@@ -2,6 +2,7 @@
 // A small first-person world: a floor, the local player's character built as the template
 // builds it (controller capsule, motor, character, first-person controller, camera rig), and
 // helpers to put walls, steps and interaction targets around it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,9 @@ class FirstPersonTest : public spine::SpineTest {
   FirstPersonTest() { MouseLock::mouseLocked = true; }
 
   /// The character standing on a floor at height 0, at (x, 0, z) facing +Z; the local player's
-  /// unless `mine` is false.
-  engine::GameObject& character(engine::Vector3 feet = {0, 0, 0}, bool mine = true) {
+  /// unless `mine` is false. `extra` adds components before they all wake.
+  engine::GameObject& character(engine::Vector3 feet = {0, 0, 0}, bool mine = true,
+                                const std::function<void(engine::GameObject&)>& extra = {}) {
     engine::GameObject& c = make("Character_Salary(Clone)", [&](engine::GameObject& o) {
       o.setLayer(kPlayerLayer);
       o.transform().setPosition(feet + engine::Vector3(0, 1, 0));
@@ -62,6 +64,7 @@ class FirstPersonTest : public spine::SpineTest {
       head.transform().setParent(&o.transform(), false);
       head.transform().setLocalPosition({0, 0.7f, 0});
       head.addComponent<FPSCamera>();
+      if (extra) extra(o);
     });
     if (mine) {
       c.getComponent<CharacterSystem>()->ID = "0";

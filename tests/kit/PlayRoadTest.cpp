@@ -30,7 +30,7 @@ TEST_F(PlayRoadTest, EveryGameSceneAndTemplateLoads) {
   EXPECT_EQ(checkAssets(kAssets), std::vector<std::string>{});
   std::vector<std::string> errors;
   ASSERT_TRUE(loadContent(world(), kAssets, errors));
-  EXPECT_EQ(world().scenes().buildList(), (std::vector<std::string>{"mainmenu", "house", "End"}));
+  EXPECT_EQ(world().scenes().buildList(), (std::vector<std::string>{"mainmenu", "house", "End", "arena", "demo"}));
 }
 
 TEST_F(PlayRoadTest, PlayGoesDownTheMenuRoadAndASecondLaunchRestoresTheCharacter) {
@@ -54,8 +54,9 @@ TEST_F(PlayRoadTest, PlayGoesDownTheMenuRoadAndASecondLaunchRestoresTheCharacter
   EXPECT_EQ(first->SaveKey, key);
   EXPECT_EQ(gm().UserName, "Player") << "the menu's default name";
 
-  // Walk somewhere, be saved there, and come back on the next launch.
-  first->transform().setPosition({3, 1, 2});
+  // Walk somewhere, be saved there, and come back on the next launch. The spot is far enough
+  // from the neighbour that it cannot catch the character (which forgets the spot) meanwhile.
+  first->transform().setPosition({-15, 1, -15});
   seconds(5.1);
   restartWorld();
   log.clear();
@@ -63,7 +64,7 @@ TEST_F(PlayRoadTest, PlayGoesDownTheMenuRoadAndASecondLaunchRestoresTheCharacter
   seconds(2);
   EXPECT_TRUE(log.contains("Restore character : " + key));
   ASSERT_TRUE(pm().playingCharacter);
-  EXPECT_EQ(pm().playingCharacter->transform().position(), Vector3(3, 1, 2));
+  EXPECT_EQ(pm().playingCharacter->transform().position(), Vector3(-15, 1, -15));
   EXPECT_EQ(gm().UserName, "Player");
   EXPECT_EQ(world().settings().getString("user_name"), "Player");
 }
@@ -117,8 +118,13 @@ TEST_F(PlayRoadTest, TheHouseNeighbourWalksItsPatrolAndChasesThePlayerInFrontOfI
   Vector3 inFront = neighbour->transform().position() + neighbour->transform().forward() * 3.0f;
   inFront.y = 1;
   pm().playingCharacter->transform().setPosition(inFront);
-  seconds(2);
-  EXPECT_TRUE(brain->chase);
+  // It chases at once; 3 m away it may well have caught the character within the 2 s.
+  bool chased = false;
+  for (int i = 0; i < 120 && !chased; ++i) {
+    frames(1);
+    chased = brain->chase;
+  }
+  EXPECT_TRUE(chased);
   EXPECT_TRUE(log.texts(LogLevel::Error).empty()) << testing::PrintToString(log.texts(LogLevel::Error));
 }
 

@@ -164,12 +164,11 @@ TEST_F(SecureLoaderTest, TheAddressIsARealFileUrlOnTheDesktopAndUsedAsItIsWhenIt
   }
 }
 
-TEST_F(SecureLoaderTest, DestroyingTheLoaderWhileTheFileIsReadLeavesNothingBehind) {
+TEST_F(SecureLoaderTest, StoppingTheRoutineWhileTheFileIsReadReleasesTheRequestAndPlacesNothing) {
   writeBundle({"Sofa"});
-  GameObject& holder = world().createObject("Loader");
-  holder.addComponent<SecureLoader>();
-  frames();  // started: the read is in flight or done, not yet handed over
-  world().destroy(holder);
+  auto& loader = world().createObject("Loader").addComponent<SecureLoader>();
+  frames();  // started: the request is out, the routine waits for the next frame
+  loader.stopAllRoutines();  // the request dies with the routine (its worker is joined)
   frames(5);
   EXPECT_EQ(world().find("Sofa(Clone)"), nullptr);
   EXPECT_TRUE(log.texts().empty()) << testing::PrintToString(log.texts());

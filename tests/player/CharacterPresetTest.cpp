@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "kit/CharacterManager.h"
+#include "platform/core/World.h"
 #include "platform/render/Asset.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/TestWorld.h"
@@ -52,6 +53,30 @@ TEST_F(CharacterPresetTest, IconIsATextureOfTheAssetsFolderAndAMissingPictureIsR
   EXPECT_NE(errors[0].find("menu.json: /objects/0/components/0/CharacterPresets/0/Icon"), std::string::npos)
       << errors[0];
   EXPECT_NE(errors[0].find("nobody.png"), std::string::npos) << errors[0];
+}
+
+// The five presets' templates are made from the salaryman's by tools/make-menu-content; a change
+// to the salaryman that is not carried over would give the other presets another character.
+std::string shape(const GameObject& o) {
+  std::string out;
+  for (const auto& c : o.components()) out += c->typeName() + ",";
+  out += "[";
+  for (const Transform* child : o.transform().children()) out += child->gameObject().name() + ":" + shape(child->gameObject());
+  return out + "]";
+}
+
+TEST_F(CharacterPresetTest, EveryPresetTemplateIsTheSalarymansUnderItsOwnName) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(loadContent(world(), std::filesystem::path(HALVIK_SOURCE_DIR) / "assets", errors))
+      << testing::PrintToString(errors);
+  const GameObject* salary = world().findTemplate("Character_Salary");
+  ASSERT_NE(salary, nullptr);
+  for (const char* name : {"Character_Policeman", "Character_Farmer", "Character_NuNew", "Character_Doctor"}) {
+    const GameObject* preset = world().findTemplate(name);
+    ASSERT_NE(preset, nullptr) << name;
+    EXPECT_EQ(shape(*preset), shape(*salary)) << name << ": run tools/make-menu-content";
+    EXPECT_EQ(preset->tag(), salary->tag()) << name;
+  }
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ TEST_F(SkinFileTest, BrokenSkinFilesNameTheFileAndThePlace) {
       {R"({"colour": 1})", "/colour"},
       {R"({"custom": [{"fontSize": 10}]})", "/custom/0"},
       {R"({"fontSize": 18)", "not valid JSON"},
+      // A key from the file reaches the log escaped: no raw control byte.
+      {"{\"col\\u001b[2Jour\": 1}", "/col\\\\x1b[2Jour"},  // printed: the backslash doubled
   };
   for (auto [text, where] : cases) {
     SCOPED_TRACE(text);

@@ -5,7 +5,11 @@
 #include <memory>
 
 #include "items/ItemWorld.h"
+#include "kit/ItemSlotTrigger.h"
 #include "kit/MouseLock.h"
+#include "kit/SlotDragger.h"
+#include "platform/input/Input.h"
+#include "ui/GUIItemCollector.h"
 #include "kit/TooltipUsing.h"
 #include "platform/core/World.h"
 #include "platform/interface/RectTransform.h"
@@ -121,6 +125,50 @@ TEST_F(TooltipTest, DetailsShowTheItemAndGiveWayToTheUseTooltip) {
   use.ShowTooltip(keySlot(), {0, 0, 0});
   details.ShowTooltip(keySlot(), {0, 0, 0});
   EXPECT_FALSE(details.hover) << "the use tooltip has priority: the hover ends";
+}
+
+TEST_F(TooltipTest, DetailsWaitForThePointerToRestOnASlotAndHideWhenItLeavesOrTheSlotIsPressed) {
+  world().gui().setScreenSize(800, 600);
+  auto& details = tooltip<TooltipDetails>("Details");
+  world().beginBatch();
+  GameObject& canvas = world().createObject("HUD");
+  canvas.addComponent<Canvas>();
+  canvas.addComponent<SlotDragger>();
+  GameObject& slotObject = world().createObject("Slot");
+  slotObject.transform().setParent(&canvas.transform());
+  auto& rect = slotObject.addComponent<RectTransform>();
+  rect.anchorMin = rect.anchorMax = rect.pivot = {0, 1};
+  rect.anchoredPosition = {100, -100};
+  rect.sizeDelta = {64, 64};
+  slotObject.addComponent<GUIItemCollector>().Item = keySlot();
+  auto& trigger = slotObject.addComponent<ItemSlotTrigger>();
+  world().endBatch();
+  Input& input = world().input();
+  input.setMousePosition({20, 20});
+  frames(2);
+  input.setMousePosition({130, 130});  // onto the slot
+  seconds(trigger.RestTime * 0.5);
+  EXPECT_TRUE(trigger.hovering());
+  EXPECT_FALSE(shown(details)) << "the pointer has not rested long enough";
+  seconds(trigger.RestTime);
+  ASSERT_TRUE(shown(details));
+  EXPECT_EQ(details.transform().position(), Vector3(130, 600 - 130 - 18, 0));
+  input.setMousePosition({140, 150});
+  frames(2);
+  EXPECT_EQ(details.transform().position(), Vector3(140, 600 - 150 - 18, 0)) << "it follows the pointer";
+  input.setMousePosition({400, 400});  // off the slot
+  frames(2);
+  EXPECT_FALSE(shown(details));
+  EXPECT_FALSE(trigger.hovering());
+
+  input.setMousePosition({130, 130});
+  seconds(trigger.RestTime * 2);
+  ASSERT_TRUE(shown(details));
+  input.setMouseButton(0, true);  // selecting the slot
+  frames(1);
+  input.setMouseButton(0, false);
+  frames(2);
+  EXPECT_FALSE(shown(details));
 }
 
 TEST_F(TooltipTest, UseTooltipDropsTheSlotsQuantityFromTheInventoryItWasGiven) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/scene/JsonStrict.h"
+
 namespace engine {
 namespace {
 
@@ -52,7 +54,8 @@ std::shared_ptr<AudioClip> AudioClip::parseWav(std::string_view bytes, const std
     const size_t bodyAt = pos + 8;
     if (chunkSize > size - bodyAt) {
       std::ostringstream s;
-      s << "the \"" << std::string(reinterpret_cast<const char*>(chunk), 4) << "\" chunk at byte " << pos << " claims "
+      // The chunk id is four raw bytes of the file: escaped, so the error stays one clean line.
+      s << "the \"" << scenefile::safeText(std::string_view(reinterpret_cast<const char*>(chunk), 4)) << "\" chunk at byte " << pos << " claims "
         << chunkSize << " bytes but only " << (size - bodyAt) << " remain (the file is truncated or damaged)";
       return fail(s.str());
     }

@@ -6,6 +6,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/JsonStrict.h"
 #include "platform/scene/SceneFile.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ std::unique_ptr<AssetBundle> AssetBundle::loadFromMemory(World& world, std::span
   }
   auto entryLabel = [&](const EntryView& e) { return label + "/" + e.name; };
 
+  // Readers quote what they could not read; safeText keeps such quotes one valid UTF-8 line.
   // Pictures first, then meshes, then materials (which name pictures); templates last.
   StringMap<scenefile::MemoryAsset> assets;
   for (const EntryView& e : entries) {
@@ -44,11 +46,11 @@ std::unique_ptr<AssetBundle> AssetBundle::loadFromMemory(World& world, std::span
     if (e.kind == EntryKind::Texture) {
       auto encoded = std::make_shared<const std::vector<unsigned char>>(e.data.begin(), e.data.end());
       auto t = Texture::fromEncoded(std::move(encoded), entryLabel(e), why);
-      if (!t) return error = why, nullptr;
+      if (!t) return error = scenefile::safeText(why), nullptr;
       assets[e.name] = {Texture::kAssetKind, t};
     } else if (e.kind == EntryKind::Mesh) {
       auto m = Mesh::fromObjText(e.data, entryLabel(e), why);
-      if (!m) return error = why, nullptr;
+      if (!m) return error = scenefile::safeText(why), nullptr;
       assets[e.name] = {Mesh::kAssetKind, m};
     }
   }
@@ -66,7 +68,7 @@ std::unique_ptr<AssetBundle> AssetBundle::loadFromMemory(World& world, std::span
       return std::static_pointer_cast<const Texture>(it->second.asset);
     };
     auto m = Material::parse(e.data, entryLabel(e), lookup, why);
-    if (!m) return error = why, nullptr;
+    if (!m) return error = scenefile::safeText(why), nullptr;
     assets[e.name] = {Material::kAssetKind, m};
   }
 

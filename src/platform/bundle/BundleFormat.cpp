@@ -24,17 +24,43 @@ void set32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-const std::array<uint32_t, 256>& crcTable() {
-  static const std::array<uint32_t, 256> t = [] {
-    std::array<uint32_t, 256> table{};
+// Eight tables, so the checksum takes eight bytes a step ("slicing by 8"): a bundle is checked
+// at several GB/s and the check costs little next to building what it holds.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+const CrcTables& crcTables() {
+  static const CrcTables t = [] {
+    CrcTables tables{};
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      table[i] = c;
+      tables[0][i] = c;
     }
-    return table;
+    for (uint32_t i = 0; i < 256; ++i)
+      for (size_t k = 1; k < 8; ++k) tables[k][i] = (tables[k - 1][i] >> 8) ^ tables[0][tables[k - 1][i] & 0xFFu];
+    return tables;
   }();
   return t;
+}
+
+// Names end up in log lines: they must be whole UTF-8 (no overlong forms or surrogates).
+bool validUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    uint32_t cp = len == 1 ? c : c & (0x7Fu >> len);
+    for (size_t k = 1; k < len; ++k) {
+      unsigned char d = static_cast<unsigned char>(s[i + k]);
+      if ((d >> 6) != 2) return false;
+      cp = cp << 6 | (d & 0x3Fu);
+    }
+    static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += len;
+  }
+  return true;
 }
 
 std::string at(size_t offset) { return "byte " + std::to_string(offset) + ": "; }
@@ -52,9 +78,16 @@ const char* kindName(EntryKind kind) {
 }
 
 uint32_t crc32(const uint8_t* data, size_t size, uint32_t crc) {
-  const auto& t = crcTable();
+  const CrcTables& t = crcTables();
   crc = ~crc;
-  for (size_t i = 0; i < size; ++i) crc = t[(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    const uint32_t lo = le32(data + i) ^ crc;
+    const uint32_t hi = le32(data + i + 4);
+    crc = t[7][lo & 0xFFu] ^ t[6][(lo >> 8) & 0xFFu] ^ t[5][(lo >> 16) & 0xFFu] ^ t[4][lo >> 24] ^
+          t[3][hi & 0xFFu] ^ t[2][(hi >> 8) & 0xFFu] ^ t[1][(hi >> 16) & 0xFFu] ^ t[0][hi >> 24];
+  }
+  for (; i < size; ++i) crc = t[0][(crc ^ data[i]) & 0xFFu] ^ (crc >> 8);
   return ~crc;
 }
 
@@ -68,6 +101,10 @@ bool validName(std::string_view name, std::string& why) {
       why = "a name has no control characters or backslashes";
       return false;
     }
+  if (!validUtf8(name)) {
+    why = "a name is UTF-8 text";
+    return false;
+  }
   if (name.front() == '/') {
     why = "a name is a relative path (no leading \"/\")";
     return false;

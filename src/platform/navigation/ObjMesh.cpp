@@ -4,8 +4,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/scene/JsonStrict.h"
 
 namespace engine {
 namespace {
@@ -41,6 +44,16 @@ bool parseFloat(std::string_view tok, float& out) {
 
 }  // namespace
 
+namespace {
+
+// A token as an error shows it: cut short, so a huge one cannot flood the log.
+std::string shown(std::string_view tok) {
+  constexpr size_t kShown = 40;
+  return tok.size() > kShown ? std::string(tok.substr(0, kShown)) + "..." : std::string(tok);
+}
+
+}  // namespace
+
 bool parseObj(std::string_view text, std::string_view sourceName, ObjMesh& out, std::string& error) {
   out = ObjMesh{};
   ObjMesh mesh;
@@ -48,7 +61,8 @@ bool parseObj(std::string_view text, std::string_view sourceName, ObjMesh& out, 
   auto fail = [&](const std::string& what) {
     std::ostringstream s;
     s << sourceName << ":" << lineNo << ": " << what;
-    error = s.str();
+    // Tokens come from the file: control bytes and broken UTF-8 are escaped.
+    error = scenefile::safeText(s.str());
     return false;
   };
   std::vector<int> polygon;
@@ -67,7 +81,7 @@ bool parseObj(std::string_view text, std::string_view sourceName, ObjMesh& out, 
       for (int i = 0; i < 3; ++i) {
         std::string_view tok = nextToken(rest);
         if (tok.empty()) return fail("vertex needs three coordinates (x y z)");
-        if (!parseFloat(tok, v[i])) return fail("vertex coordinate '" + std::string(tok) + "' is not a finite number");
+        if (!parseFloat(tok, v[i])) return fail("vertex coordinate '" + shown(tok) + "' is not a finite number");
       }
       mesh.vertices.push_back(v);
     } else if (kind == "f") {
@@ -77,7 +91,7 @@ bool parseObj(std::string_view text, std::string_view sourceName, ObjMesh& out, 
         long value = 0;
         auto [ptr, ec] = std::from_chars(index.data(), index.data() + index.size(), value);
         if (index.empty() || ec != std::errc() || ptr != index.data() + index.size())
-          return fail("face corner '" + std::string(tok) + "' does not start with a vertex index");
+          return fail("face corner '" + shown(tok) + "' does not start with a vertex index");
         const long count = static_cast<long>(mesh.vertices.size());
         if (value == 0) return fail("face refers to vertex 0; indices start at 1 (or count back from -1)");
         long resolved = value > 0 ? value - 1 : count + value;
@@ -104,6 +118,17 @@ bool parseObj(std::string_view text, std::string_view sourceName, ObjMesh& out, 
 
 bool loadObjFile(const std::string& path, ObjMesh& out, std::string& error) {
   out = ObjMesh{};
+  // Only a regular file of bounded size: a device or a pipe would be read without end.
+  constexpr std::uintmax_t kMaxBytes = 256u * 1024 * 1024;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
+    error = path + ": not a regular file";
+    return false;
+  }
+  if (const auto bytes = std::filesystem::file_size(path, ec); !ec && bytes > kMaxBytes) {
+    error = path + ": larger than 256 MB, not a level mesh";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot open the file (" + std::strerror(errno) + ")";

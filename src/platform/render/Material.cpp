@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/render/JsonColor.h"
+#include "platform/scene/JsonStrict.h"
 
 namespace engine {
 namespace {
@@ -70,7 +71,7 @@ std::shared_ptr<const Material> Material::parse(std::string_view text, const std
                                                 const TextureLookup& texture, std::string& error) {
   nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded() || !j.is_object()) {
-    error = label + ": a material file must be a JSON object such as {\"color\": [1, 0, 0], \"shader\": \"Mobile/Diffuse\"}";
+    error = scenefile::safeText(label) + ": a material file must be a JSON object such as {\"color\": [1, 0, 0], \"shader\": \"Mobile/Diffuse\"}";
     return nullptr;
   }
   auto m = std::make_shared<Material>(assetNameFromPath(label));
@@ -78,7 +79,8 @@ std::shared_ptr<const Material> Material::parse(std::string_view text, const std
     const std::string& key = item.key();
     auto& value = item.value();
     auto fail = [&](const std::string& what) {
-      error = label + ": /" + key + ": " + what;
+      // Keys and names come from the file: control bytes and broken UTF-8 are escaped.
+      error = scenefile::safeText(label + ": /" + key + ": " + what);
       return nullptr;
     };
     if (key == "color") {

@@ -33,13 +33,14 @@ std::string usage() {
          "  --data-dir DIR       folder of the settings store and caches\n"
          "  --log-file FILE      also write the log to FILE\n"
          "  --input FILE         scripted input timeline (see docs/command-line.md)\n"
-         "  --assets DIR         assets folder (default: the project's assets/)\n"
+         "  --assets DIR         an assets folder searched before the project's (repeatable)\n"
          "  --frame-time S       length of a headless frame in seconds, 0.0001 to 1 (default 1/60)\n"
          "  --window WxH         window size (default 1280x720)\n"
          "  --screenshot FILE    write the last frame drawn in the window to FILE (PNG) at the end\n"
          "  --debug-overlay      start with the debug overlay on (F3 toggles it in the window)\n"
          "  --record FILE        write the play's input as a timeline for --input (fixed frame time)\n"
-         "  --check-assets       load every scene and template, report every error, exit\n"
+         "  --check-assets [FILE.json]  load every scene and template (or that one scene file),\n"
+         "                       report every error, exit\n"
          "  --trace FILE         write a trace of the run (JSON Lines, docs/trace-format.md)\n"
          "  --trace-every S      seconds of game time between trace samples (default 0.1)\n"
          "  --help               this text\n";
@@ -71,6 +72,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--check-assets") {
       o.checkAssets = true;
+      const bool file = i + 1 < args.size() && args[i + 1].size() > 5 &&
+                        args[i + 1].compare(args[i + 1].size() - 5, 5, ".json") == 0 && args[i + 1].rfind("--", 0) != 0;
+      if (file) o.checkFile = args[++i];
     } else if (a == "--scene") {
       if (!value(o.scene)) return r;
     } else if (a == "--play") {
@@ -123,7 +127,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
       o.traceEvery = s;
     } else if (a == "--assets") {
       if (!value(v)) return r;
-      o.assetsDir = v;
+      o.assetsDirs.push_back(v);
     } else if (a == "--window") {
       if (!value(v)) return r;
       if (!parseWindowSize(v, o.windowWidth, o.windowHeight)) {

@@ -20,7 +20,9 @@ struct CommandLine {
   std::filesystem::path dataDir;  // --data-dir DIR (default: the user's data folder)
   std::filesystem::path logFile;  // --log-file FILE
   std::filesystem::path inputFile;  // --input FILE: scripted input timeline
-  std::filesystem::path assetsDir;  // --assets DIR (default: the assets folder next to the build)
+  /// --assets DIR, as often as given: searched in this order, the project's assets after them.
+  std::vector<std::filesystem::path> assetsDirs;
+  std::filesystem::path checkFile;  // --check-assets FILE.json: check this one scene file
   float frameTime = 1.0f / 60.0f;   // --frame-time S: headless frame length
   bool frameTimeGiven = false;      // --frame-time was given (a window then uses it as a fixed step)
   // The window (see src/platform/backend/desktop/DesktopBackend.h); refused with --headless.

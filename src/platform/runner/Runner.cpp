@@ -41,13 +41,23 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
       return 2;
     }
   }
-  const std::filesystem::path assets = o.assetsDir.empty() ? hooks.defaultAssetsDir : o.assetsDir;
+  // The designer's folders first, the project's assets last: the first folder that has a path
+  // answers for it.
+  std::vector<std::filesystem::path> folders = o.assetsDirs;
+  if (!hooks.defaultAssetsDir.empty()) folders.push_back(hooks.defaultAssetsDir);
+  const std::filesystem::path assets = folders.empty() ? std::filesystem::path("assets") : folders.back();
 
   if (o.checkAssets) {
     if (!hooks.checkAssets) return 0;
-    auto errors = hooks.checkAssets(assets);
+    auto errors = hooks.checkAssets(folders, o.checkFile);
     for (auto& e : errors) std::cerr << e << "\n";
-    if (errors.empty()) std::cout << "halvik: every scene and template under " << assets.string() << " loads\n";
+    if (errors.empty() && o.checkFile.empty()) {
+      std::cout << "halvik: every scene and template under";
+      for (const auto& f : folders) std::cout << " " << f.string();
+      std::cout << " loads\n";
+    } else if (errors.empty()) {
+      std::cout << "halvik: " << o.checkFile.string() << " loads\n";
+    }
     return errors.empty() ? 0 : 1;
   }
 
@@ -86,7 +96,15 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   wo.seed = o.seed;
   wo.headless = headless;
   World world(wo);
-  world.application().setStreamingAssetsPath(assets / "streaming");
+  std::filesystem::path streaming = assets / "streaming";
+  for (const auto& f : folders) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(f / "streaming", ec)) {
+      streaming = f / "streaming";
+      break;
+    }
+  }
+  world.application().setStreamingAssetsPath(streaming);
   DesktopBackend* desktop = window.get();
   if (window) {
     world.setBackend(std::move(window));
@@ -109,7 +127,7 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
 
   if (hooks.loadContent) {
     std::vector<std::string> errors;
-    if (!hooks.loadContent(world, assets, errors)) {
+    if (!hooks.loadContent(world, folders, errors)) {
       for (auto& e : errors) Log::error(e);
       return 1;
     }

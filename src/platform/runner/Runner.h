@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/runner/CommandLine.h"
 
@@ -15,11 +16,15 @@ struct RunHooks {
   std::filesystem::path defaultAssetsDir;  // used when --assets is not given
   /// Called after the first scene has loaded when --play LEVEL was given.
   std::function<void(World&, const std::string& level)> beginPlay;
-  /// Loads every scene and template under an assets folder; returns the error lines.
-  std::function<std::vector<std::string>(const std::filesystem::path& assetsDir)> checkAssets;
-  /// Adds the scene sources and templates of an assets folder to a World; false + error lines
-  /// when the templates or the build list are broken.
-  std::function<bool(World&, const std::filesystem::path& assetsDir, std::vector<std::string>& errors)> loadContent;
+  /// Loads every scene and template of the assets folders (or, with a file, that one scene and
+  /// the templates); returns the error lines.
+  std::function<std::vector<std::string>(const std::vector<std::filesystem::path>& assetFolders,
+                                         const std::filesystem::path& sceneFile)>
+      checkAssets;
+  /// Adds the scene sources and templates of the assets folders (searched in order) to a
+  /// World; false + error lines when the templates or the build list are broken.
+  std::function<bool(World&, const std::vector<std::filesystem::path>& assetFolders, std::vector<std::string>& errors)>
+      loadContent;
   /// The game's pointer-lock flag: while it answers true a window keeps the mouse captured.
   std::function<bool()> pointerLocked;
   /// Called once the World exists (before the first scene): the game adds its debug-overlay

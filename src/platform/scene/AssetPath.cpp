@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -16,8 +17,15 @@ bool isInside(const std::filesystem::path& root, const std::filesystem::path& pa
 
 bool resolveAssetPath(const std::filesystem::path& assetsRoot, std::string_view written,
                       std::filesystem::path& out, std::string& why) {
+  return resolveAssetPath(std::vector<std::filesystem::path>{assetsRoot}, written, out, why);
+}
+
+bool resolveAssetPath(const std::vector<std::filesystem::path>& roots, std::string_view written,
+                      std::filesystem::path& out, std::string& why) {
   namespace fs = std::filesystem;
-  const std::string folder = assetsRoot.filename().string() + "/";
+  std::string folders;  // "level/ or assets/"
+  for (const fs::path& r : roots) folders += (folders.empty() ? "" : " or ") + r.filename().string() + "/";
+  const std::string folder = roots.empty() ? std::string("assets/") : roots.front().filename().string() + "/";
   if (written.empty()) {
     why = "an empty path; write a path relative to " + folder;
     return false;
@@ -39,22 +47,26 @@ bool resolveAssetPath(const std::filesystem::path& assetsRoot, std::string_view 
     why = "the path steps out with \"..\"; assets must stay inside " + folder;
     return false;
   }
-  std::error_code ec;
-  fs::path full = fs::canonical(assetsRoot / rel, ec);
-  if (ec) {
-    why = "no such file in " + folder;
-    return false;
+  // The first folder that has the path answers for it, confinement included: a file there
+  // that leaves its folder is an error, not a reason to look further.
+  for (const fs::path& root : roots) {
+    std::error_code ec;
+    fs::path full = fs::canonical(root / rel, ec);
+    if (ec) continue;
+    const std::string here = root.filename().string() + "/";
+    if (!isInside(root, full)) {
+      why = "the path leaves " + here + " through a symbolic link";
+      return false;
+    }
+    if (!fs::is_regular_file(full, ec)) {
+      why = "not a file";
+      return false;
+    }
+    out = std::move(full);
+    return true;
   }
-  if (!isInside(assetsRoot, full)) {
-    why = "the path leaves " + folder + " through a symbolic link";
-    return false;
-  }
-  if (!fs::is_regular_file(full, ec)) {
-    why = "not a file";
-    return false;
-  }
-  out = std::move(full);
-  return true;
+  why = "no such file in " + (folders.empty() ? folder : folders);
+  return false;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +16,11 @@ namespace engine {
 /// that names no regular file. On success `out` is the canonical absolute path; on failure
 /// `why` says what is wrong, for an error line ("leaves assets/ through a symbolic link").
 bool resolveAssetPath(const std::filesystem::path& assetsRoot, std::string_view written,
+                      std::filesystem::path& out, std::string& why);
+/// The same over several folders (each canonical), searched in order: the first folder in which
+/// the path names something answers, with that folder's confinement rules ("--assets DIR"
+/// given more than once, the project's assets last).
+bool resolveAssetPath(const std::vector<std::filesystem::path>& roots, std::string_view written,
                       std::filesystem::path& out, std::string& why);
 
 /// Whether canonical `path` is `root` or lies under it (both canonical).

@@ -740,7 +740,9 @@ class FieldWriter {
     }
     if (ctx_.memoryAssets) return memoryAsset(text, t, addr);
     std::filesystem::path full;
-    if (!resolveAssetPath(ctx_.assetsRoot, text, full, why)) return error(inQuotes(text) + ": " + why);
+    const bool found = ctx_.assetRoots.empty() ? resolveAssetPath(ctx_.assetsRoot, text, full, why)
+                                               : resolveAssetPath(ctx_.assetRoots, text, full, why);
+    if (!found) return error(inQuotes(text) + ": " + why);
     if (!t.parseText(addr, full.string(), why))
       error("cannot read " + inQuotes(text) + " as " + (t.customKind.empty() ? t.name : t.customKind) + ": " + safeText(why));
   }

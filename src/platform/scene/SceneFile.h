@@ -97,6 +97,8 @@ struct MemoryAsset {
 struct Context {
   World* world = nullptr;
   std::filesystem::path assetsRoot;  // canonical
+  /// Every assets folder, canonical, in search order (assetsRoot first); empty = assetsRoot alone.
+  std::vector<std::filesystem::path> assetRoots;
   /// When set, asset fields name entries of this table instead of files under assetsRoot (the
   /// templates of an asset bundle name the bundle's own meshes, materials and textures).
   const StringMap<MemoryAsset>* memoryAssets = nullptr;

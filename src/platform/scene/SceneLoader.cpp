@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/scene/AssetPath.h"
 #include "platform/scene/SceneFile.h"
+#include "platform/services/Application.h"
 #include "platform/services/Log.h"
 
 namespace engine {
@@ -85,50 +87,85 @@ class JsonPreparedScene : public PreparedScene {
 
 struct JsonSceneSource::Impl {
   World& world;
-  fs::path root;
-  std::string rootLabel;  // "assets": how error lines name the folder
+  std::vector<fs::path> given;      // the folders as the caller named them, in search order
+  std::vector<std::string> labels;  // per folder: how error lines name it ("assets")
   std::vector<std::string> buildList;
   std::vector<std::string> buildErrors;
   std::array<std::string, 32> layerNames;
   scenefile::Context ctx;
   std::vector<std::string> failedTemplates;  // names declared by a library that did not load
 
-  Impl(World& w, fs::path r) : world(w), root(std::move(r)) {}
+  Impl(World& w, std::vector<fs::path> r) : world(w), given(std::move(r)) {}
+
+  const std::vector<fs::path>& roots() const { return ctx.assetRoots; }
 
   std::string labelOf(const fs::path& file) const {
     std::error_code ec;
     fs::path canon = fs::weakly_canonical(file, ec);
-    if (!ec && isInside(ctx.assetsRoot, canon))
-      return (fs::path(rootLabel) / canon.lexically_relative(ctx.assetsRoot)).generic_string();
+    if (!ec)
+      for (size_t i = 0; i < roots().size(); ++i)
+        if (isInside(roots()[i], canon))
+          return (fs::path(labels[i]) / canon.lexically_relative(roots()[i])).generic_string();
     return file.generic_string();
+  }
+  /// The folder that holds `canonicalFile`, or null.
+  const fs::path* rootOf(const fs::path& canonicalFile) const {
+    for (const fs::path& r : roots())
+      if (isInside(r, canonicalFile)) return &r;
+    return nullptr;
   }
 
   void readBuildList();
+  void readBuildFile(size_t root, bool takeScenes);
+  size_t listedRoot = 0;  // the folder whose build list is in force
 };
 
 void JsonSceneSource::Impl::readBuildList() {
   std::error_code ec;
   ctx.world = &world;
-  ctx.assetsRoot = fs::weakly_canonical(fs::absolute(root, ec), ec);
-  rootLabel = ctx.assetsRoot.filename().string();
-  if (rootLabel.empty()) rootLabel = "assets";
-  if (!fs::is_directory(ctx.assetsRoot, ec)) {
-    buildErrors.push_back(root.string() + ": the assets folder does not exist");
+  bool missing = false;
+  for (const fs::path& g : given) {
+    fs::path canon = fs::weakly_canonical(fs::absolute(g, ec), ec);
+    std::string label = canon.filename().string();
+    if (label.empty()) label = "assets";
+    if (!fs::is_directory(canon, ec)) {
+      buildErrors.push_back(g.string() + ": the assets folder does not exist");
+      missing = true;
+    }
+    ctx.assetRoots.push_back(canon);
+    labels.push_back(label);
+  }
+  if (!ctx.assetRoots.empty()) ctx.assetsRoot = ctx.assetRoots.front();
+  if (missing || ctx.assetRoots.empty()) {
     layerNames = ctx.layers.names;
     return;
   }
+  // The scenes of the first folder that has a build list (a level folder with its own list
+  // plays that list); layer names from every folder's list, the project's first, so a level
+  // folder may name more layers but not rename one.
+  size_t listed = roots().size() - 1;
+  for (size_t i = 0; i < roots().size(); ++i)
+    if (fs::is_regular_file(roots()[i] / "scenes" / "build.json", ec)) {
+      listed = i;
+      break;
+    }
+  listedRoot = listed;
+  for (size_t i = roots().size(); i-- > 0;)
+    if (i == listed || fs::is_regular_file(roots()[i] / "scenes" / "build.json", ec)) readBuildFile(i, i == listed);
+  layerNames = ctx.layers.names;
+}
+
+void JsonSceneSource::Impl::readBuildFile(size_t root, bool takeScenes) {
   FilePlan f;
-  f.label = rootLabel + "/scenes/build.json";
+  f.label = labels[root] + "/scenes/build.json";
   std::string text, why;
-  if (!readText(ctx.assetsRoot / "scenes" / "build.json", text, why)) {
+  if (!readText(roots()[root] / "scenes" / "build.json", text, why)) {
     buildErrors.push_back(f.label + ": " + why + " (the ordered list of scenes: {\"scenes\": [\"first\", ...]})");
-    layerNames = ctx.layers.names;
     return;
   }
   Json doc;
   if (!scenefile::parseStrict(text, doc, why)) {
     buildErrors.push_back(f.label + ": " + why);
-    layerNames = ctx.layers.names;
     return;
   }
   if (!doc.is_object()) {
@@ -144,24 +181,27 @@ void JsonSceneSource::Impl::readBuildList() {
     } else if (!scenes->is_array()) {
       f.error("/scenes", "expected an array of scene names");
     } else {
+      std::vector<std::string> list;
       for (size_t i = 0; i < scenes->size(); ++i) {
         const Json& s = (*scenes)[i];
         std::string ptr = "/scenes/" + std::to_string(i);
         if (!s.is_string() || !validSceneName(s.get_ref<const std::string&>())) {
           f.error(ptr, "expected a scene name (letters, digits, _ - . and spaces, not starting with .), found " +
                            scenefile::safeText(s.dump()));
-        } else if (std::find(buildList.begin(), buildList.end(), s.get<std::string>()) != buildList.end()) {
+        } else if (std::find(list.begin(), list.end(), s.get<std::string>()) != list.end()) {
           f.error(ptr, "the scene \"" + s.get<std::string>() + "\" is listed twice");
         } else {
-          buildList.push_back(s.get<std::string>());
+          list.push_back(s.get<std::string>());
         }
       }
+      if (takeScenes) buildList = std::move(list);
     }
     auto layers = doc.find("layers");
     if (layers != doc.end()) {
       if (!layers->is_object()) {
         f.error("/layers", "expected an object of layer names {\"8\": \"Player\", ...}");
       } else {
+        std::array<bool, 32> namedHere{};
         for (auto it = layers->begin(); it != layers->end(); ++it) {
           std::string ptr = "/layers/" + scenefile::pointerToken(it.key());
           const std::string& k = it.key();
@@ -170,27 +210,37 @@ void JsonSceneSource::Impl::readBuildList() {
           int layer = digits ? std::stoi(k) : -1;
           if (layer < 0 || layer > 31) {
             f.error(ptr, "expected a layer number \"0\"..\"31\" as the key");
-          } else if (scenefile::LayerTable::builtIn(layer)) {
-            f.error(ptr, "layer " + k + " is built in (" + ctx.layers.names[static_cast<size_t>(layer)] +
-                             ") and keeps its name");
+            continue;
+          }
+          const std::string& current = ctx.layers.names[static_cast<size_t>(layer)];
+          if (scenefile::LayerTable::builtIn(layer)) {
+            f.error(ptr, "layer " + k + " is built in (" + current + ") and keeps its name");
           } else if (!it.value().is_string() || it.value().get_ref<const std::string&>().empty()) {
             f.error(ptr, "expected a layer name (a non-empty string)");
+          } else if (!current.empty() && !namedHere[static_cast<size_t>(layer)]) {
+            // Named by another folder's build list: the same name again is fine.
+            if (current != it.value().get_ref<const std::string&>())
+              f.error(ptr, "layer " + k + " is already named \"" + scenefile::safeText(current) +
+                               "\" by another assets folder's build list");
           } else if (int other = ctx.layers.find(it.value().get_ref<const std::string&>()); other >= 0) {
             f.error(ptr, "the name \"" + scenefile::safeText(it.value().get<std::string>()) +
                              "\" is already layer " + std::to_string(other) + "'s");
           } else {
             ctx.layers.names[static_cast<size_t>(layer)] = it.value().get<std::string>();
+            namedHere[static_cast<size_t>(layer)] = true;
           }
         }
       }
     }
   }
   for (auto& e : f.errors) buildErrors.push_back(e);
-  layerNames = ctx.layers.names;
 }
 
 JsonSceneSource::JsonSceneSource(World& world, fs::path assetsRoot)
-    : impl_(std::make_unique<Impl>(world, std::move(assetsRoot))) {
+    : JsonSceneSource(world, std::vector<fs::path>{std::move(assetsRoot)}) {}
+
+JsonSceneSource::JsonSceneSource(World& world, std::vector<fs::path> assetFolders)
+    : impl_(std::make_unique<Impl>(world, std::move(assetFolders))) {
   impl_->readBuildList();
 }
 
@@ -202,7 +252,12 @@ const std::array<std::string, 32>& JsonSceneSource::layerNames() const { return 
 
 fs::path JsonSceneSource::sceneFile(const std::string& name) const {
   if (endsWithJson(name)) return fs::path(name);
-  return impl_->ctx.assetsRoot / "scenes" / (name + ".json");
+  std::error_code ec;
+  for (const fs::path& r : impl_->roots())
+    if (fs::is_regular_file(r / "scenes" / (name + ".json"), ec)) return r / "scenes" / (name + ".json");
+  // Nowhere: name it where the build list that lists it lives.
+  return impl_->roots().empty() ? fs::path("scenes") / (name + ".json")
+                                : impl_->roots()[impl_->listedRoot] / "scenes" / (name + ".json");
 }
 
 bool JsonSceneSource::has(const std::string& name) const {
@@ -222,14 +277,16 @@ std::string JsonSceneSource::fileOf(const std::string& name) const {
 
 std::vector<std::string> JsonSceneSource::sceneFilesOnDisk() const {
   std::vector<std::string> out;
-  std::error_code ec;
-  for (auto it = fs::directory_iterator(impl_->ctx.assetsRoot / "scenes", ec); !ec && it != fs::directory_iterator();
-       it.increment(ec)) {
-    const fs::path& p = it->path();
-    if (p.extension() == ".json" && p.filename() != "build.json" && it->is_regular_file(ec))
-      out.push_back(p.stem().string());
+  for (const fs::path& root : impl_->roots()) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(root / "scenes", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      const fs::path& p = it->path();
+      if (p.extension() == ".json" && p.filename() != "build.json" && it->is_regular_file(ec))
+        out.push_back(p.stem().string());
+    }
   }
   std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 
@@ -245,7 +302,8 @@ std::unique_ptr<PreparedScene> JsonSceneSource::prepare(const std::string& name,
   if (!isPath) {
     std::error_code ec;
     fs::path canon = fs::canonical(file, ec);
-    if (!ec && !isInside(impl_->ctx.assetsRoot, canon)) {
+    const fs::path& root = file.parent_path().parent_path();  // the folder sceneFile() found it in
+    if (!ec && !isInside(root, canon)) {
       errors.push_back(label + ": leaves the assets folder through a symbolic link");
       return nullptr;
     }
@@ -286,24 +344,34 @@ std::unique_ptr<PreparedScene> JsonSceneSource::prepare(const std::string& name,
 
 bool JsonSceneSource::loadTemplates(std::vector<std::string>& errors) {
   Impl& im = *impl_;
-  const fs::path dir = im.ctx.assetsRoot / "templates";
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return true;  // a game without templates
-
-  std::vector<fs::path> files;
-  for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    if (it->path().extension() == ".json" && it->is_regular_file(ec)) files.push_back(it->path());
-  if (ec) errors.push_back(im.labelOf(dir) + ": cannot list the folder: " + ec.message());
-  std::sort(files.begin(), files.end());
+  // Every folder's templates/, in search order; a template name an earlier folder has already
+  // declared shadows the later file (a level folder's own "Neighbor" replaces the project's).
+  struct TemplateFile {
+    fs::path path;
+    size_t root;
+  };
+  std::vector<TemplateFile> files;
+  for (size_t r = 0; r < im.roots().size(); ++r) {
+    const fs::path dir = im.roots()[r] / "templates";
+    if (!fs::is_directory(dir, ec)) continue;  // a folder without templates
+    std::vector<fs::path> here;
+    for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+      if (it->path().extension() == ".json" && it->is_regular_file(ec)) here.push_back(it->path());
+    if (ec) errors.push_back(im.labelOf(dir) + ": cannot list the folder: " + ec.message());
+    std::sort(here.begin(), here.end());
+    for (fs::path& p : here) files.push_back({std::move(p), r});
+  }
 
   std::vector<std::unique_ptr<FilePlan>> plans;
   std::vector<std::string> declared;
+  std::map<std::string, size_t, std::less<>> declaredIn;  // template name -> folder
   size_t before = errors.size();
-  for (const fs::path& p : files) {
+  for (const auto& [p, r] : files) {
     std::string label = im.labelOf(p);
     fs::path canon = fs::canonical(p, ec);
-    if (ec || !isInside(im.ctx.assetsRoot, canon)) {
+    if (ec || !isInside(im.roots()[r], canon)) {
       errors.push_back(label + ": leaves the assets folder through a symbolic link");
       continue;
     }
@@ -315,6 +383,8 @@ bool JsonSceneSource::loadTemplates(std::vector<std::string>& errors) {
     auto plan = scenefile::readFile(FileKind::Template, label, text, im.ctx);
     const std::string& name = plan->templateName();
     if (!plan->objects.empty() && !name.empty()) {
+      if (auto earlier = declaredIn.find(name); earlier != declaredIn.end() && earlier->second < r) continue;
+      declaredIn.emplace(name, r);
       auto known = im.ctx.pendingTemplates.find(name);
       if (known != im.ctx.pendingTemplates.end())
         plan->error("/template/name", "a template named \"" + scenefile::safeText(name) + "\" is already defined in " +
@@ -350,7 +420,11 @@ bool JsonSceneSource::loadTemplates(std::vector<std::string>& errors) {
 }
 
 bool loadContent(World& world, const fs::path& assetsRoot, std::vector<std::string>& errors) {
-  auto source = std::make_unique<JsonSceneSource>(world, assetsRoot);
+  return loadContent(world, std::vector<fs::path>{assetsRoot}, errors);
+}
+
+bool loadContent(World& world, const std::vector<fs::path>& assetFolders, std::vector<std::string>& errors) {
+  auto source = std::make_unique<JsonSceneSource>(world, assetFolders);
   if (!source->buildListErrors().empty()) {
     errors.insert(errors.end(), source->buildListErrors().begin(), source->buildListErrors().end());
     return false;
@@ -363,17 +437,38 @@ bool loadContent(World& world, const fs::path& assetsRoot, std::vector<std::stri
       Physics::setLayerName(world, layer, names[static_cast<size_t>(layer)]);
   world.scenes().setBuildList(source->buildList());
   world.scenes().addSource(std::move(source));
+  // Streamed content sits next to the rest, unless the application was told otherwise.
+  // (the first folder that has one; the project's when none has).
+  if (world.application().streamingAssetsPath().empty() && !assetFolders.empty()) {
+    fs::path streaming = assetFolders.back() / "streaming";
+    std::error_code ec;
+    for (const fs::path& f : assetFolders)
+      if (fs::is_directory(f / "streaming", ec)) {
+        streaming = f / "streaming";
+        break;
+      }
+    world.application().setStreamingAssetsPath(streaming);
+  }
   return true;
 }
 
 std::vector<std::string> checkAssets(const fs::path& assetsRoot) {
+  return checkAssets(std::vector<fs::path>{assetsRoot}, {});
+}
+
+std::vector<std::string> checkAssets(const std::vector<fs::path>& assetFolders, const fs::path& sceneFile) {
   World scratch;
-  JsonSceneSource source(scratch, assetsRoot);
+  JsonSceneSource source(scratch, assetFolders);
   std::vector<std::string> errors = source.buildListErrors();
-  if (!fs::is_directory(source.impl_->ctx.assetsRoot)) return errors;
+  for (const fs::path& root : source.impl_->roots())
+    if (!fs::is_directory(root)) return errors;
   if (!source.loadTemplates(errors)) {
     // Scenes may still name those templates; what is wrong inside them is listed already.
     for (auto& n : source.impl_->failedTemplates) source.impl_->ctx.brokenTemplates.insert(n);
+  }
+  if (!sceneFile.empty()) {
+    source.prepare(sceneFile.string(), errors);  // one outside level, with the library it uses
+    return errors;
   }
   std::vector<std::string> scenes = source.buildList();
   for (auto& s : source.sceneFilesOnDisk())

@@ -28,6 +28,8 @@ namespace engine {
 
 class World;
 std::vector<std::string> checkAssets(const std::filesystem::path& assetsRoot);
+std::vector<std::string> checkAssets(const std::vector<std::filesystem::path>& assetFolders,
+                                     const std::filesystem::path& sceneFile);
 
 /// The scene source of an assets folder: knows the build-list scenes by name, any other
 /// assets/scenes/<name>.json by name, and any path ending in ".json" (the --scene FILE.json of
@@ -37,6 +39,11 @@ class JsonSceneSource : public SceneSource {
  public:
   /// Reads `assetsRoot`/scenes/build.json; what is wrong with it is in buildListErrors().
   JsonSceneSource(World& world, std::filesystem::path assetsRoot);
+  /// Several assets folders searched in order (the command line's --assets folders, the
+  /// project's last): a scene, template or asset path is taken from the first folder that has
+  /// it, under that folder's confinement rules; the build list is the first folder's that has
+  /// scenes/build.json.
+  JsonSceneSource(World& world, std::vector<std::filesystem::path> assetFolders);
   ~JsonSceneSource() override;
   JsonSceneSource(const JsonSceneSource&) = delete;
   JsonSceneSource& operator=(const JsonSceneSource&) = delete;
@@ -75,19 +82,26 @@ class JsonSceneSource : public SceneSource {
   std::vector<std::string> sceneFilesOnDisk() const;
 
  private:
-  friend std::vector<std::string> checkAssets(const std::filesystem::path& assetsRoot);
+  friend std::vector<std::string> checkAssets(const std::vector<std::filesystem::path>& assetFolders,
+                                              const std::filesystem::path& sceneFile);
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 
 /// What the game does at start-up: reads the build list, loads the template library and
-/// registers a JsonSceneSource on the World's scene manager (build list included). False, with
+/// registers a JsonSceneSource on the World's scene manager (build list included); the
+/// application's streaming-assets folder becomes `assetsRoot`/streaming unless it was set. False, with
 /// every error in `errors`, when build.json or any template is broken; the World is then left
 /// without the source.
 bool loadContent(World& world, const std::filesystem::path& assetsRoot, std::vector<std::string>& errors);
+bool loadContent(World& world, const std::vector<std::filesystem::path>& assetFolders, std::vector<std::string>& errors);
 
 /// The --check-assets command: the build list, every template, and every scene of the build
 /// list and of assets/scenes/, checked in a scratch World. Returns every error (empty = good).
 std::vector<std::string> checkAssets(const std::filesystem::path& assetsRoot);
+/// The same over several folders; with `sceneFile`, the library and that one scene file only
+/// (`--check-assets FILE.json`, a level kept outside the assets folders).
+std::vector<std::string> checkAssets(const std::vector<std::filesystem::path>& assetFolders,
+                                     const std::filesystem::path& sceneFile);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/render/JsonColor.h"
+#include "platform/scene/JsonStrict.h"
 
 namespace engine {
 
@@ -95,7 +96,8 @@ class SkinReader {
 
  private:
   bool fail(const std::string& at, const std::string& what) {
-    error = file_ + ": " + (at.empty() ? "/" : at) + ": " + what;
+    // Keys come from the file: control bytes and broken UTF-8 are escaped, as the scene loader does.
+    error = file_ + ": " + (at.empty() ? "/" : scenefile::safeText(at)) + ": " + what;
     return false;
   }
   std::string file_;

@@ -41,9 +41,12 @@ std::string urlScheme(std::string_view url) {
 
 std::string fileUrlFromPath(const std::filesystem::path& path) {
   static const char* hex = "0123456789ABCDEF";
-  std::string p = path.generic_string();
+  // A URL names an absolute path: a relative one is taken from the working folder.
+  std::error_code ec;
+  std::filesystem::path full = path.is_absolute() ? path : std::filesystem::absolute(path, ec);
+  std::string p = (ec ? path : full).generic_string();
   std::string out = "file://";
-  if (p.empty() || p.front() != '/') out += '/';  // a relative path still makes a well-formed URL
+  if (p.empty() || p.front() != '/') out += '/';
   for (unsigned char c : p) {
     if (pathCharacter(c)) {
       out += static_cast<char>(c);
@@ -108,6 +111,10 @@ void WebRequest::send() {
 }
 
 bool WebRequest::isDone() const { return done_.load(std::memory_order_acquire); }
+void WebRequest::wait() {
+  if (worker_.joinable()) worker_.join();
+}
+
 bool WebRequest::isNetworkError() const { return isDone() && networkError_; }
 bool WebRequest::isProtocolError() const { return false; }
 

@@ -39,6 +39,8 @@ class WebRequest {
   void send();
   /// True once the read has finished, well or not (false before send()).
   bool isDone() const;
+  /// Blocks until the read has finished (at once when it has, or when it was never sent).
+  void wait();
   bool isNetworkError() const;
   bool isProtocolError() const;
   /// What went wrong ("" when nothing did), e.g. `cannot read "/x/y.data": no such file`.
@@ -68,7 +70,7 @@ std::string urlScheme(std::string_view url);
 /// The file URL of a local path: "file://" followed by the path with every byte outside the
 /// URL path characters percent-encoded, so spaces, "#", "?" and "%" survive the trip
 /// ("/tmp/a b#1" -> "file:///tmp/a%20b%231"). A path made only of those characters reads as
-/// "file://" + path.
+/// "file://" + path. A relative path is made absolute first (from the working folder).
 std::string fileUrlFromPath(const std::filesystem::path& path);
 
 /// The local path a file URL names. False, with `why`, when `url` is not a file URL, names a

@@ -116,6 +116,8 @@ TEST(AudioClip, ADamagedWavFileIsRefusedWithAnErrorNamingTheFile) {
       {"cut.wav", good.substr(0, good.size() / 2), "truncated"},
       {"nofmt.wav", noFmt.bytes(), "no \"fmt \" chunk"},
       {"halfframe.wav", halfFrame.bytes(), "whole number"},
+      // A chunk id of raw bytes is escaped in the error, which stays one clean line.
+      {"rawchunk.wav", std::string("RIFF\x10\0\0\0WAVE\x1b[2J\xff\xff\0\0", 20), "the \"\\x1b[2J\" chunk at byte 12"},
   };
   for (const Case& c : cases) {
     std::string path = writeFile(dir, c.name, c.bytes);

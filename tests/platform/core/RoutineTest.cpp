@@ -189,6 +189,58 @@ TEST_F(Routines, InvokeAndInvokeRepeatingTiming) {
   EXPECT_EQ(timer().pings, 5);
 }
 
+// A long frame (a hitch, a load) calls a repeating invocation once and moves its next call a
+// period on from now: no burst of catch-up calls in the frames after.
+TEST_F(Routines, ALongFrameCallsARepeatingInvocationOnceAndThenKeepsItsPeriod) {
+  frames(1);
+  timer().invokeRepeating("Ping", 0.25f, 0.25f);
+  world().step(1.0f);
+  EXPECT_EQ(timer().pings, 1) << "at most one call per frame";
+  frames(1);
+  EXPECT_EQ(timer().pings, 1) << "no catch-up call in the next frame";
+  frames(14);  // 0.25 s after the long frame
+  EXPECT_EQ(timer().pings, 2);
+  frames(15);
+  EXPECT_EQ(timer().pings, 3);
+}
+
+// Routines started inside a frame (here from update) must tell "the next frame" from "later in
+// this frame": started between frames, as the other tests do, both look alike.
+struct FrameStarter : Component {
+  std::vector<long> frames;
+  float wait = -1;  // < 0: wait::nextFrame(), else wait::seconds(wait)
+  bool started = false;
+  Routine mark() {
+    frames.push_back(static_cast<long>(world().time().frameCount));
+    if (wait < 0)
+      co_await wait::nextFrame();
+    else
+      co_await wait::seconds(wait);
+    frames.push_back(static_cast<long>(world().time().frameCount));
+  }
+  void update() override {
+    if (!started) startRoutine(mark());
+    started = true;
+  }
+};
+
+HALVIK_COMPONENT(FrameStarter) {}
+
+TEST_F(Routines, AWaitStartedInsideAFrameResumesInTheNextFrameNotLaterInThisOne) {
+  for (float wait : {-1.0f, 0.0f}) {
+    SCOPED_TRACE(wait < 0 ? "nextFrame" : "seconds(0)");
+    auto& starter = world().createObject("starter").addComponent<FrameStarter>();
+    starter.wait = wait;
+    frames(1);
+    ASSERT_EQ(starter.frames.size(), 1u) << "resumed in the frame that started it";
+    frames(1);
+    ASSERT_EQ(starter.frames.size(), 2u);
+    EXPECT_EQ(starter.frames[1], starter.frames[0] + 1);
+    world().destroy(starter.gameObject());
+    frames(1);
+  }
+}
+
 TEST_F(Routines, CancelInvokeCancelsEveryInvocationOfTheComponent) {
   timer().invokeRepeating("Ping", 0.1f, 0.1f);
   timer().invoke("Ping", 0.3f);

@@ -28,8 +28,8 @@ TEST(ObjMesh, PolygonsAreFanTriangulatedAndIndexFormsAgree) {
 
 TEST(ObjMesh, BadInputNamesFileAndLine) {
   struct Case {
-    const char* text;
-    const char* expected;
+    std::string text;
+    std::string expected;
   };
   const Case cases[] = {
       {"v 0 0 0\nv 1 0\n", "bad.obj:2: vertex needs three coordinates"},
@@ -40,6 +40,9 @@ TEST(ObjMesh, BadInputNamesFileAndLine) {
       {"v 0 0 0\nv 1 0 0\nv 1 1 0\nf -1 -2 -4\n", "bad.obj:4: face refers to vertex -4"},
       {"v 0 0 0\nv 1 0 0\nf 1 2\n", "bad.obj:3: face needs at least three corners"},
       {"v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 x/1\n", "bad.obj:4: face corner 'x/1'"},
+      // Raw bytes are escaped and a long token is cut short.
+      {"v 0 0 \x1b[2J\xff\n", "bad.obj:1: vertex coordinate '\\x1b[2J\\xff' is not a finite number"},
+      {"v 0 0 " + std::string(100, 'z') + "\n", "bad.obj:1: vertex coordinate '" + std::string(40, 'z') + "...' is not"},
   };
   for (const Case& c : cases) {
     ObjMesh m;
@@ -60,6 +63,11 @@ TEST(ObjMesh, FilesAreReadAndAMissingFileIsNamed) {
   const std::string missing = (std::filesystem::temp_directory_path() / "halvik-no-such-level.obj").string();
   EXPECT_FALSE(loadObjFile(missing, m, error));
   EXPECT_NE(error.find(missing + ": cannot open"), std::string::npos) << error;
+  // A device would be read without end; a folder is no mesh.
+  for (const std::string& odd : {std::string("/dev/zero"), std::filesystem::temp_directory_path().string()}) {
+    EXPECT_FALSE(loadObjFile(odd, m, error));
+    EXPECT_EQ(error, odd + ": not a regular file");
+  }
 }
 
 }  // namespace

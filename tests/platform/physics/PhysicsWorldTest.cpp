@@ -155,6 +155,22 @@ TEST(PhysicsWorldQueries, RaycastAllGivesOneHitPerBodyNearestFirst) {
   EXPECT_TRUE(hits.empty());
 }
 
+// Hits at one distance (two bodies sharing a face plane) come in body order, the older first,
+// whatever order the broad phase reports them in.
+TEST(PhysicsWorldQueries, RaycastAllOrdersHitsAtOneDistanceByBody) {
+  Fixture f;
+  BodyId older = f.box({0, 1, 5}, {1, 1, 1});
+  BodyId younger = f.box({0, 1, 5}, {1, 1, 1});
+  BodyId offset = f.box({0.2f, 1, 5}, {1, 1, 1});
+  std::vector<RayHit> hits;
+  f.world.raycastAll({0, 1, 0}, Vector3::forward(), hits, 20.0f);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_FLOAT_EQ(hits[0].distance, hits[2].distance);
+  EXPECT_EQ(hits[0].body, older);
+  EXPECT_EQ(hits[1].body, younger);
+  EXPECT_EQ(hits[2].body, offset);
+}
+
 TEST(PhysicsWorldQueries, LinecastIsBlockedByAWallBetweenItsEnds) {
   Fixture f;
   BodyId wall = f.box({0, 1, 5}, {4, 2, 0.2f});

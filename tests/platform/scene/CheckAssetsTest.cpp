@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "SceneTestTypes.h"
 #include "platform/core/World.h"
@@ -39,6 +41,22 @@ TEST_F(SceneFilesTest, ABrokenTemplateLibraryCreatesNoTemplateAndNamesEveryFault
   EXPECT_TRUE(hasLine(errors, "assets/templates/c/Cut.json: line 1, column 23: syntax error")) << joined(errors);
   EXPECT_EQ(errors.size(), 3u) << joined(errors);
   EXPECT_FALSE(world().scenes().knows("first"));  // the source is not registered
+}
+
+// A template file that cannot be used at all (here: a link out of the assets folder) fails the
+// whole library as a broken one does: nothing is created, not even the sound templates.
+TEST_F(SceneFilesTest, ATemplateLeavingTheAssetsFolderFailsTheWholeLibrary) {
+  write("templates/Good.json", R"({"template": {"name": "Good", "components": [{"type": "SceneTarget"}]}})");
+  const std::filesystem::path outside = assets().parent_path() / "outside";
+  std::filesystem::create_directories(outside);
+  std::ofstream(outside / "Stolen.json") << R"({"template": {"name": "Stolen"}})";
+  std::filesystem::create_symlink(outside / "Stolen.json", assets() / "templates" / "Stolen.json");
+  std::vector<std::string> errors;
+  EXPECT_FALSE(loadContent(world(), assets(), errors));
+  EXPECT_EQ(world().findTemplate("Good"), nullptr);
+  EXPECT_EQ(world().findTemplate("Stolen"), nullptr);
+  ASSERT_EQ(errors.size(), 1u) << joined(errors);
+  EXPECT_TRUE(hasLine(errors, "assets/templates/Stolen.json: leaves the assets folder through a symbolic link")) << joined(errors);
 }
 
 TEST_F(SceneFilesTest, TheCheckListsEveryErrorOfEverySceneAndTemplate) {

@@ -1,0 +1,182 @@
+// The real house, headless, the character driven through an input timeline as
+// `halvik --play house --input FILE` drives it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "ai/node_AIHealth.h"
+#include "ai/node_AIMovement.h"
+#include "game/SpineWorld.h"
+#include "house/ChaseWatchers.h"
+#include "kit/CharacterMotor.h"
+#include "kit/PlayRoad.h"
+#include "platform/runner/InputScript.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/SceneLoader.h"
+
+using namespace engine;
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(HALVIK_SOURCE_DIR) / "assets";
+
+class RealHouseTest : public spine::SpineTest {
+ protected:
+  void launchHouse(const std::string& level = "house") {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(loadContent(world(), kAssets, errors)) << testing::PrintToString(errors);
+    ASSERT_TRUE(world().scenes().loadSceneNow(world().scenes().buildList().at(0)));
+    if (level.ends_with(".json")) world().scenes().allowSceneFile(level);  // as --play FILE does
+    beginPlayRoad(world(), level);
+    for (int i = 0; i < 600 && !(character() && motor()->grounded); ++i) frames(1);
+    ASSERT_TRUE(character());
+  }
+  CharacterSystem* character() { return Halvik::playerManager ? pm().playingCharacter.get() : nullptr; }
+  CharacterMotor* motor() { return character()->gameObject().getComponent<CharacterMotor>(); }
+  template <class F>
+  bool runUntil(F&& done, double limit) {
+    const double end = world().time().time + limit;
+    while (world().time().time < end) {
+      frames(1);
+      if (done()) return true;
+    }
+    return false;
+  }
+  node_AIMovement& neighbour() { return *world().findObjectOfType<node_AIMovement>(); }
+  void play(const std::string& timeline) {
+    std::string text;
+    double now = world().time().time;
+    std::istringstream in(timeline);
+    for (std::string line; std::getline(in, line);) {
+      double t = 0;
+      int used = 0;
+      if (std::sscanf(line.c_str(), "%lf%n", &t, &used) != 1) continue;
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.4f", now + t);
+      text += buf + line.substr(static_cast<size_t>(used)) + "\n";
+    }
+    InputScriptResult r = parseInputScript(text, "timeline");
+    ASSERT_EQ(r.error, "");
+    world().system<InputScriptPlayer>().setEvents(r.events);
+  }
+};
+
+class RealHouseRoads : public RealHouseTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(RealHouseRoads, TheNeighbourChasesWithMusicCatchesThenResumesAndNoticesTheNextCharacter) {
+  const std::string level = GetParam() == "by path" ? (kAssets / "scenes" / "house.json").string() : GetParam();
+  launchHouse(level);
+  node_AIMovement& n = neighbour();
+  ActiveMusic& music = *n.markerSettings.myMark->getComponent<ActiveMusic>();
+  Ref<CharacterSystem> first = character();
+  play("0 hold W\n");  // straight at the neighbour
+
+  ASSERT_TRUE(runUntil([&] { return n.chase; }, 10)) << "noticed";
+  EXPECT_EQ(n.target.get(), &first->gameObject());
+  frames(1);  // a sighting's chase starts in the routine step, after the music looked
+  EXPECT_TRUE(music.pros) << "the chase music plays";
+  ASSERT_TRUE(runUntil([&] { return !first; }, 10)) << "caught";
+  EXPECT_FALSE(music.pros) << "the catch stops the music";
+  EXPECT_TRUE(world().find("Character_Salary_Dead(Clone)")) << "the dead replacement stays";
+  frames(1);
+  EXPECT_FALSE(n.chase);
+  ASSERT_TRUE(character()) << "a new character";
+  Ref<CharacterSystem> second = character();
+  EXPECT_LT(second->transform().position().z, -5.0f) << "at the spawner";
+  EXPECT_FALSE(music.pros);
+
+  ASSERT_TRUE(runUntil([&] { return n.moveToWayPoint; }, 5)) << "back on its patrol";
+  EXPECT_FALSE(n.chase);
+  ASSERT_TRUE(runUntil([&] { return n.chase; }, 15)) << "notices the new character";
+  EXPECT_EQ(n.target.get(), &second->gameObject());
+  frames(1);
+  EXPECT_TRUE(music.pros);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RealHouseRoads, ::testing::Values("house", "by path"),
+                         [](const ::testing::TestParamInfo<std::string>& i) {
+                           return i.param == "house" ? std::string("ByName") : std::string("ByPath");
+                         });
+
+}  // namespace
+
+namespace {
+
+TEST_F(RealHouseTest, TheCalmNeighbourRestsInItsTelevisionLookAndWalksOnInItsOwn) {
+  launchHouse();
+  // Out of every sight line: the grey box has no walls to hide behind.
+  character()->gameObject().getComponent<CharacterController>()->setEnabled(false);
+  auto shown = [&](const char* name) {
+    GameObject* o = world().find(name);
+    return o && o->getComponent<SkinnedMeshRenderer>()->enabled();
+  };
+  ASSERT_TRUE(runUntil([&] { return shown("NeighborTvPose1"); }, 30)) << "rests at the television";
+  node_AIMovement& n = neighbour();
+  EXPECT_FALSE(n.chase);
+  for (int i = 1; i <= 6; ++i) EXPECT_TRUE(shown(("NeighborTvPose" + std::to_string(i)).c_str())) << i;
+  for (int i = 1; i <= 10; ++i) EXPECT_FALSE(shown(("NeighborSkin" + std::to_string(i)).c_str())) << i;
+  EXPECT_FALSE(shown("NeighborBedPose1"));
+  ASSERT_TRUE(runUntil([&] { return shown("NeighborSkin1"); }, 30)) << "its ordinary look once it leaves";
+  frames(2);  // the television zone lets go a physics step after the bed's switcher takes the skins
+  EXPECT_FALSE(shown("NeighborTvPose1"));
+  EXPECT_TRUE(shown("NeighborSkin10"));
+  EXPECT_GT(Vector3::distance(n.transform().position(), world().find("TvRest")->transform().position()), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RealHouseTest, OnTheRangeKWakesBothNeighboursAndATapHitsTheNearOne) {
+  std::vector<std::string> errors;
+  ASSERT_TRUE(loadContent(world(), kAssets, errors)) << testing::PrintToString(errors);
+  ASSERT_TRUE(world().scenes().loadSceneNow("neighbour_range"));
+  frames(2);
+  std::vector<node_AIMovement*> neighbours = world().findObjectsOfType<node_AIMovement>();
+  ASSERT_EQ(neighbours.size(), 2u);
+  play("0 press K\n");
+  frames(2);
+  for (node_AIMovement* n : neighbours) EXPECT_TRUE(n->chase) << n->gameObject().name();
+  auto* health = world().find("RangeNeighbor1")->getComponent<node_AIHealth>();
+  const float before = health->HP;
+  play("0 tap 960 540\n");
+  ASSERT_TRUE(runUntil([&] { return health->HP < before; }, 2)) << "the bullet reached it";
+  EXPECT_FLOAT_EQ(health->HP, before - 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string runHalvik(const std::string& args) {
+  std::string out;
+  FILE* p = popen((std::string(HALVIK_BINARY) + " " + args + " 2>&1").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// The real executable, as a tester runs it: walking straight at the neighbour for 12 s ends in
+// catches whether the level is named or given by path.
+TEST(RealHouseRun, WalkingAtTheNeighbourEndsInACatchByNameAndByPath) {
+  testing_support::TempDir dir;
+  const std::filesystem::path timeline = dir.path() / "walk.txt";
+  std::ofstream(timeline) << "0 hold W   # straight at the neighbour\n";
+  for (const std::string& level : {std::string("house"), (kAssets / "scenes" / "house.json").string()}) {
+    SCOPED_TRACE(level);
+    const std::string out = runHalvik("--headless --play " + level + " --input " + timeline.string() +
+                                      " --seconds 12 --data-dir " + (dir.path() / "data").string());
+    const size_t summary = out.rfind("halvik: played 12.0 s:");
+    ASSERT_NE(summary, std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+    EXPECT_EQ(out.find(" 0 catches", summary), std::string::npos) << out.substr(summary);
+    std::filesystem::remove_all(dir.path() / "data");
+  }
+}
+
+}  // namespace

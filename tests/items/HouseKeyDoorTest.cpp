@@ -1,0 +1,127 @@
+// The key and its locked door in the real house, played headless through input timelines as
+// `halvik --play house --input FILE` plays them: walk to the key, look at it (its label is
+// drawn), pick it up, walk to the door, use it (the key opens it), walk through.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "game/SpineWorld.h"
+#include "items/DoorOpener.h"
+#include "items/ItemData.h"
+#include "kit/CharacterInventory.h"
+#include "kit/CharacterMotor.h"
+#include "kit/DoorFrame.h"
+#include "kit/PlayRoad.h"
+#include "platform/render/Camera.h"
+#include "platform/runner/InputScript.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/ui/Gui.h"
+
+using namespace engine;
+
+namespace {
+
+const std::filesystem::path kAssets = std::filesystem::path(HALVIK_SOURCE_DIR) / "assets";
+
+class HouseKeyDoorTest : public spine::SpineTest {
+ protected:
+  void launchHouse() {
+    std::vector<std::string> errors;
+    ASSERT_TRUE(loadContent(world(), kAssets, errors)) << testing::PrintToString(errors);
+    ASSERT_TRUE(world().scenes().loadSceneNow(world().scenes().buildList().at(0)));
+    beginPlayRoad(world(), "house");
+    for (int i = 0; i < 600 && !(character() && motor()->grounded); ++i) frames(1);
+    ASSERT_TRUE(character());
+    ASSERT_TRUE(motor()->grounded);
+  }
+  CharacterSystem* character() { return Halvik::playerManager ? pm().playingCharacter.get() : nullptr; }
+  CharacterMotor* motor() { return character()->gameObject().getComponent<CharacterMotor>(); }
+  Vector3 position() { return character()->transform().position(); }
+  Vector3 looking() { return Camera::main(world())->transform().forward(); }
+
+  /// Plays timeline lines whose times count from now.
+  void play(const std::string& timeline) {
+    std::string text;
+    const double now = world().time().time;
+    std::istringstream in(timeline);
+    for (std::string line; std::getline(in, line);) {
+      double t = 0;
+      int used = 0;
+      if (std::sscanf(line.c_str(), "%lf%n", &t, &used) != 1) continue;
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.4f", now + t);
+      text += buf + line.substr(static_cast<size_t>(used)) + "\n";
+    }
+    InputScriptResult r = parseInputScript(text, "timeline");
+    ASSERT_EQ(r.error, "");
+    world().system<InputScriptPlayer>().setEvents(r.events);
+  }
+  /// The look axis, as a timeline event: the file form cannot name an axis with spaces in it
+  /// ("Mouse Y touch"), so the event is made here and played by the same player.
+  void look(float value) {
+    InputEvent e;
+    e.time = world().time().time;
+    e.kind = InputEvent::Kind::Axis;
+    e.name = "Mouse Y touch";
+    e.value = value;
+    world().system<InputScriptPlayer>().setEvents({e});
+  }
+  /// Runs frames (at most `limit` seconds) until `done`.
+  template <class F>
+  bool until(F done, double limit) {
+    const double end = world().time().time + limit;
+    while (world().time().time < end) {
+      frames(1);
+      if (done()) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(HouseKeyDoorTest, WalkToTheKeyPickItUpAndOpenItsDoorWithIt) {
+  launchHouse();
+  GameObject* key = world().find("ShedKey");
+  ASSERT_TRUE(key);
+  const Vector3 keyAt = key->transform().position();
+  DoorOpener* door = world().find("DoorKey1")->getComponent<DoorOpener>();
+  ASSERT_TRUE(door && door->locked);
+  Ref<GameObject> keyRef = key;
+  // The walk starts 3.5 m in front of the key, facing it and the door behind it.
+  character()->transform().setPosition({keyAt.x, position().y, keyAt.z - 3.5f});
+  character()->transform().setRotation(Quaternion::identity());
+  frames(2);
+
+  // Look down at the floor ahead, then walk until the key's label shows.
+  look(-1);
+  ASSERT_TRUE(until([&] { return looking().y < -0.55f; }, 3.0));
+  look(0);
+  frames(1);
+  play("0 hold W\n");
+  ASSERT_TRUE(until([&] { return world().gui().find(GuiKind::Label, "Key to the shed") != nullptr; }, 3.0))
+      << "the label shows while the player looks at the key";
+  play("0 button Fire3 press\n0 release W\n");
+  seconds(0.5);
+  EXPECT_FALSE(keyRef) << "gone from the floor";
+  CharacterInventory& inv = *character()->inventory;
+  EXPECT_EQ(inv.GetItemDataText(), "item0,|1,|-1,|");
+
+  // Look up again, walk to the door until it stops the walk, use it, walk through.
+  look(1);
+  ASSERT_TRUE(until([&] { return looking().y > -0.05f; }, 3.0));
+  look(0);
+  frames(1);
+  play("0 hold W\n");
+  seconds(3.0);
+  EXPECT_LT(position().z, door->transform().position().z - 0.3f) << "the locked door stops the walk";
+  play("0 release W\n0.1 button Fire3 press\n");
+  seconds(1.0);
+  EXPECT_FALSE(door->locked);
+  EXPECT_TRUE(world().find("ShedDoor")->getComponent<DoorFrame>()->IsOpen);
+  EXPECT_EQ(inv.CountItem("item0"), 0) << "the key stays in the lock";
+  play("0 hold W\n1.5 release W\n");
+  seconds(1.6);
+  EXPECT_GT(position().z, door->transform().position().z + 1.0f) << "through the doorway";
+}
+
+}  // namespace
