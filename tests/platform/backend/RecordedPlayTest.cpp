@@ -83,8 +83,9 @@ class ScriptedPerson : public System {
 RunHooks gameHooks(bool person) {
   RunHooks hooks;
   hooks.defaultAssetsDir = std::string(HALVIK_SOURCE_DIR) + "/assets";
-  hooks.loadContent = loadContent;
-  hooks.checkAssets = checkAssets;
+  hooks.loadContent = [](World& world, const std::vector<std::filesystem::path>& folders, std::vector<std::string>& errors) {
+    return loadContent(world, folders, errors);
+  };
   hooks.beginPlay = beginPlayRoad;
   hooks.pointerLocked = [] { return MouseLock::mouseLocked; };
   hooks.prepareWorld = [person](World& w) {

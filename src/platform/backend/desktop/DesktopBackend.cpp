@@ -389,8 +389,6 @@ void DesktopBackend::attach(World& world) {
   world.system<DebugOverlay>();
   if (s.recorder) s.recorder = std::make_unique<InputRecorder>(s.options.fixedFrameTime > 0 ? s.options.fixedFrameTime : 1.0f / 60.0f,
                                                                static_cast<unsigned long long>(world.options().seed));
-  if (auto* assets = &world.application().streamingAssetsPath(); !assets->empty())
-    s.ui().setAssetsDir(assets->parent_path());
 }
 
 bool DesktopBackend::pumpEvents(Input& input) {
@@ -627,6 +625,8 @@ void DesktopBackend::finishRecording() {
   else std::fprintf(stderr, "halvik: recorded input written to %s\n", impl_->options.recordPath.c_str());
   impl_->recorder.reset();
 }
+
+void DesktopBackend::addAssetFolder(const std::filesystem::path& folder) { impl_->ui().addAssetFolder(folder); }
 
 void DesktopBackend::queueKey(KeyCode key, bool down) {
   for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {

@@ -26,6 +26,7 @@
 // waits out the rest of 1 / targetFrameRate (the application's setting; <= 0 = unlimited) after
 // the swap; vsync is asked for when the driver offers it.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,9 @@ class DesktopBackend : public Backend {
   /// Connects the render, interface and audio devices to the World's subsystems and reads the
   /// target frame rate from its application. Call once, before the first step.
   void attach(World& world);
+
+  /// An assets folder whose pictures the interface may name without a path (drawTexture).
+  void addAssetFolder(const std::filesystem::path& folder);
 
   bool pumpEvents(Input& input) override;
   void beginFrame() override;
