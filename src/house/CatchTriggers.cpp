@@ -11,9 +11,9 @@
 void attacpl::onTriggerEnter(engine::Collider& other) {
   engine::GameObject& walker = other.gameObject();
   if (!player::isLocalPlayerCharacter(walker)) return;
-  const auto* catcher = gameObject().getComponentInParent<node_AIMovement>();
-  engine::traceEvent(world(), "catch", {{"by", (catcher ? catcher->gameObject() : gameObject()).name()},
-                                        {"player", walker.name()}});
+  const auto* brain = gameObject().getComponentInParent<node_AIMovement>();
+  const engine::GameObject& catcher = brain ? brain->gameObject() : transform().root().gameObject();
+  engine::traceEvent(world(), "catch", {{"by", catcher.name()}, {"player", walker.name()}});
   house::removeCaughtCharacter(walker);
   if (auto* music = gameObject().getComponentInParent<ActiveMusic>()) music->StopMusic();
 }
