@@ -101,6 +101,22 @@ TEST_F(RealScenesTest, HouseShowsTheStatusStripAndCrosshairAndAHitShortensTheHea
   EXPECT_NE(gui.find(GuiKind::Label, std::to_string(c->HP) + " %"), nullptr);
 }
 
+TEST_F(RealScenesTest, HouseShowsTheFrameCounterOnlyWhenTheSettingSaysSo) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "showfps stored" : "showfps absent");
+    freshWorld();
+    if (on) world().settings().setFloat("showfps", 1);
+    launch("house");
+    seconds(4);
+    ASSERT_EQ(world().scenes().activeScene().name, "house");
+    const InterfaceDraw* counter = world().system<InterfaceSystem>().lastFrame().find("FPS");
+    ASSERT_EQ(counter != nullptr, on);
+    if (on) {
+      EXPECT_EQ(counter->text, "60 FPS") << "settled at the headless 60 frames per second";
+    }
+  }
+}
+
 TEST_F(RealScenesTest, HouseInventoryOpensOnItsButtonAndListsAPickedUpKeyWithCountOne) {
   launch("house");
   seconds(4);
