@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libopengl-dev clang libclang-rt-14-dev
   fonts-dejavu-core
+  python3-matplotlib
 )
 missing=()
 for p in "${packages[@]}"; do

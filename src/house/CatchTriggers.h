@@ -10,7 +10,8 @@
 //               collider, since that object is what is removed.
 // None of them has fields or state.
 //
-// Engine moments: trigger enter. Messages: none. Routines: none.
+// Engine moments: trigger enter. Messages: none. Routines: none. Trace: a catch is the event
+// "catch" (by: the neighbour's object, player: the character's).
 // Calls: ActiveMusic::StopMusic (attacpl).
 #include "platform/core/Component.h"
 

@@ -149,13 +149,25 @@ engine::GameObject* attach(ItemSticker& point, const engine::GameObject& templ, 
   return &made;
 }
 
-bool attachedHere(const ItemSticker& point, int index) {
-  for (engine::Transform* child : point.transform().children())
-    if (!child->gameObject().isDestroyPending()) return point.ItemIndex == index;
-  return false;
+}  // namespace
+
+engine::GameObject* CharacterInventory::attachedAt(const ItemSticker& point) const {
+  for (const auto& [p, made] : attached_)
+    if (p.get() == &point && made && !made->isDestroyPending()) return made.get();
+  return nullptr;
 }
 
-}  // namespace
+engine::GameObject* CharacterInventory::equipAt(ItemSticker& point, const engine::GameObject& templ, int index) {
+  // Using the item that is on the point already takes it off.
+  if (attachedAt(point) && point.ItemIndex == index) {
+    clearPoint(point);
+    return nullptr;
+  }
+  engine::GameObject* made = attach(point, templ, index);
+  std::erase_if(attached_, [&](const auto& entry) { return !entry.first || entry.first.get() == &point; });
+  attached_.emplace_back(&point, made);
+  return made;
+}
 
 void CharacterInventory::EquipItemByCollector(const ItemCollectorPtr& slot) {
   if (!slot || !slot->Item || slot->Num < 1) return;
@@ -163,25 +175,15 @@ void CharacterInventory::EquipItemByCollector(const ItemCollectorPtr& slot) {
   bool changed = false;
   if (ItemEquipment* equip = item.ItemEquip.get()) {
     if (ItemSticker* point = stickerFor(equip->itemType)) {
-      if (attachedHere(*point, slot->Index)) {
-        clearPoint(*point);
-        TDEquipment.reset();
-      } else {
-        engine::GameObject* made = attach(*point, equip->gameObject(), slot->Index);
-        TDEquipment = made->getComponent<ItemEquipment>();
-      }
+      engine::GameObject* made = equipAt(*point, equip->gameObject(), slot->Index);
+      TDEquipment = made ? made->getComponent<ItemEquipment>() : nullptr;
       changed = true;
     }
   }
   if (engine::GameObject* view = item.ItemFPS.get()) {
     if (ItemSticker* point = stickerFor(EquipType::FPSItemView)) {
-      if (attachedHere(*point, slot->Index)) {
-        clearPoint(*point);
-        FPSEquipment.reset();
-      } else {
-        engine::GameObject* made = attach(*point, *view, slot->Index);
-        FPSEquipment = made->getComponentInChildren<::FPSEquipment>();
-      }
+      engine::GameObject* made = equipAt(*point, *view, slot->Index);
+      FPSEquipment = made ? made->getComponentInChildren<::FPSEquipment>() : nullptr;
       changed = true;
     }
   }

@@ -100,5 +100,9 @@ class CharacterInventory : public engine::Component {
   engine::Vector3 groundInFront(float distance) const;
   ItemSticker* stickerFor(EquipType type) const;
   void saveIfChanged();
+  engine::GameObject* attachedAt(const ItemSticker& point) const;
+  /// Attaches templ at the point, or takes it off when the item of `index` is attached there.
+  engine::GameObject* equipAt(ItemSticker& point, const engine::GameObject& templ, int index);
   int savedCount_ = 0;
+  std::vector<std::pair<engine::Ref<ItemSticker>, engine::Ref<engine::GameObject>>> attached_;  // what this inventory attached
 };

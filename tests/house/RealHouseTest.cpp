@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "ai/node_AIHealth.h"
@@ -12,6 +13,7 @@
 #include "kit/CharacterMotor.h"
 #include "kit/PlayRoad.h"
 #include "platform/runner/InputScript.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
@@ -76,9 +78,19 @@ TEST_P(RealHouseRoads, TheNeighbourChasesWithMusicCatchesThenResumesAndNoticesTh
   ASSERT_TRUE(runUntil([&] { return n.chase; }, 10)) << "noticed";
   EXPECT_EQ(n.target.get(), &first->gameObject());
   frames(1);  // a sighting's chase starts in the routine step, after the music looked
-  EXPECT_TRUE(music.pros) << "the chase music plays";
+  ASSERT_TRUE(music.pros) << "the chase music plays";
+  auto& audio = world().system<AudioSystem>();
+  const AudioSource& source = *music.pros->getComponent<AudioSource>();
+  ASSERT_FALSE(audio.plays().empty());
+  const AudioPlay tune = audio.plays().back();
+  EXPECT_EQ(tune.source.get(), &source);
+  EXPECT_EQ(tune.clipData, source.clip);
+  EXPECT_TRUE(tune.loop);
+  EXPECT_TRUE(audio.isVoicePlaying(tune.id));
   ASSERT_TRUE(runUntil([&] { return !first; }, 10)) << "caught";
   EXPECT_FALSE(music.pros) << "the catch stops the music";
+  frames(1);
+  EXPECT_FALSE(audio.isVoicePlaying(tune.id));
   EXPECT_TRUE(world().find("Character_Salary_Dead(Clone)")) << "the dead replacement stays";
   frames(1);
   EXPECT_FALSE(n.chase);
@@ -144,6 +156,38 @@ TEST_F(RealHouseTest, OnTheRangeKWakesBothNeighboursAndATapHitsTheNearOne) {
   play("0 tap 960 540\n");
   ASSERT_TRUE(runUntil([&] { return health->HP < before; }, 2)) << "the bullet reached it";
   EXPECT_FLOAT_EQ(health->HP, before - 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::string runHalvik(const std::string& args) {
+  std::string out;
+  FILE* p = popen((std::string(HALVIK_BINARY) + " " + args + " 2>&1").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// The real executable, as a tester runs it: walking straight at the neighbour for 12 s ends in
+// catches whether the level is named or given by path.
+TEST(RealHouseRun, WalkingAtTheNeighbourEndsInACatchByNameAndByPath) {
+  testing_support::TempDir dir;
+  const std::filesystem::path timeline = dir.path() / "walk.txt";
+  std::ofstream(timeline) << "0 hold W   # straight at the neighbour\n";
+  for (const std::string& level : {std::string("house"), (kAssets / "scenes" / "house.json").string()}) {
+    SCOPED_TRACE(level);
+    const std::string out = runHalvik("--headless --play " + level + " --input " + timeline.string() +
+                                      " --seconds 12 --data-dir " + (dir.path() / "data").string());
+    const size_t summary = out.rfind("halvik: played 12.0 s:");
+    ASSERT_NE(summary, std::string::npos) << out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+    EXPECT_EQ(out.find(" 0 catches", summary), std::string::npos) << out.substr(summary);
+    std::filesystem::remove_all(dir.path() / "data");
+  }
 }
 
 }  // namespace

@@ -148,6 +148,10 @@ void TraceSystem::endOfFrame() {
   for (const TraceWatcher& w : registry().watchers) w(world_);
   drainLog();
   if (!out_.is_open()) return;
+  if (levelPending_) {
+    levelPending_ = false;
+    writeLevel();
+  }
   const double t = world_.time().time;
   if (t + kTimeEpsilon < static_cast<double>(nextSample_) * every_) return;
   writeSample();
@@ -157,6 +161,7 @@ void TraceSystem::endOfFrame() {
 void TraceSystem::sceneLoaded() {
   const SceneInfo& s = world_.scenes().activeScene();
   event("scene", {{"name", s.name}, {"file", s.file}});
+  levelPending_ = true;
 }
 
 }  // namespace engine

@@ -12,8 +12,8 @@
 //     to notice changes between samples (an agent's alert state) and report them as events.
 //   - traceEvent(world, kind, fields) is the one call a component makes to report an event; it
 //     costs a map look-up when diagnostics are on and nothing else when they are off.
-// The engine itself reports "scene" (a scene loaded) and "log" (every log line, with its level,
-// object and note). Events are also counted by kind, so a run can end with a summary even
+// The engine itself reports "scene" (a scene loaded), "level" (its static colliders and its
+// navigation mesh, for plots) and "log" (every log line, with its level, object and note). Events are also counted by kind, so a run can end with a summary even
 // without a trace file.
 //
 // Engine moments: endOfFrame (watchers, due samples, the frame's log lines), sceneLoaded.
@@ -98,6 +98,7 @@ class TraceSystem : public System {
 
  private:
   void drainLog();
+  void writeLevel();  // TraceLevel.cpp
   void writeLine(const std::string& line);
   void beginEvent(TraceJson& j, std::string_view kind, double time);
 
@@ -106,6 +107,7 @@ class TraceSystem : public System {
   double every_ = 0.1;
   int64_t nextSample_ = 0;  // index of the next sample on the grid 0, every, 2 every, ...
   int64_t samples_ = 0;
+  bool levelPending_ = false;  // a scene loaded; its "level" event is written at the frame's end
   std::map<std::string, int64_t, std::less<>> counts_;
   std::unique_ptr<LogCapture> log_;
   TraceJson json_;

@@ -30,12 +30,20 @@ bool partOfAWalker(const GameObject& object) {
   return false;
 }
 
+}  // namespace
+
+bool isStaticLevelCollider(const Collider& collider) {
+  return collider.isActiveAndEnabled() && !collider.isTrigger && !collider.attachedRigidbody() &&
+         !partOfAWalker(collider.gameObject());
+}
+
+namespace {
+
 bool addCollider(const Component& component, NavArea area, NavGeometry& out) {
   const auto* collider = dynamic_cast<const Collider*>(&component);
   if (!collider) return false;
   // Recognised, but not static level geometry: nothing to add and no other source to ask.
-  if (!collider->isActiveAndEnabled() || collider->isTrigger || collider->attachedRigidbody()) return true;
-  if (partOfAWalker(collider->gameObject())) return true;
+  if (!isStaticLevelCollider(*collider)) return true;
   const ShapeDesc shape = collider->shape();
   const NavPlacement placement = placementOf(collider->gameObject());
   switch (shape.type) {

@@ -37,6 +37,11 @@ NavGeometry collectSceneGeometry(const World& world, LayerMask layers = LayerMas
 /// Geometry of `root` and the active objects below it on a layer in `layers`.
 NavGeometry collectGeometryUnder(GameObject& root, LayerMask layers = LayerMask::everything());
 
+class Collider;
+/// The bake rule for one physics collider: enabled on an active object, no trigger, no rigid
+/// body on or above it, no character controller or navigation agent on or above it.
+bool isStaticLevelCollider(const Collider& collider);
+
 /// The world placement of an object (its transform's position, rotation and lossy scale).
 NavPlacement placementOf(const GameObject& object);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -194,7 +195,9 @@ struct DrawItem {
   float viewDepth = 0;  // metres in front of the camera (transparent sort)
   Vector3 center;       // world bounds, for light choice
   float radius = 0;
-  std::uint64_t key = 0;
+  const LightRecord* lights[GlRenderer::kMaxLightsPerDraw];  // lit programs: the lights chosen
+  int lightCount = 0;
+  std::uint32_t lightSet = 0;  // a hash of the choice, so draws with the same lights sort together
 };
 
 struct PlainDraw {
@@ -285,6 +288,7 @@ struct GlRenderer::Impl {
 
   // per-frame lists (capacity kept)
   std::vector<DrawItem> items;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;  // sort key, index into items
   std::vector<const LightRecord*> directional, local;
   std::vector<LineVertex> lineVerts;
   std::vector<PlainDraw> plain;
@@ -435,6 +439,7 @@ bool GlRenderer::init(std::string& error) {
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(3 * sizeof(float)));
   glBindVertexArray(0);
   s.items.reserve(1024);
+  s.order.reserve(1024);
   s.plain.reserve(1024);
   s.lineVerts.reserve(4096);
   s.directional.reserve(16);
@@ -484,8 +489,18 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
       for (int c = 0; c < 4; ++c) p[c] = s.viewProj.at(3, c) + (sgn ? -1.0f : 1.0f) * s.viewProj.at(i, c);
     }
 
-  // Cull and classify.
+  s.directional.clear();
+  s.local.clear();
+  for (const LightRecord& l : frame.lights) (l.type == LightType::Directional ? s.directional : s.local).push_back(&l);
+  const bool noLights = frame.lights.empty();
+
+  // Cull, classify, choose lights.
   s.items.clear();
+  s.order.clear();
+  const Mesh* lastMesh = nullptr;
+  const GpuMesh* lastGpuMesh = nullptr;
+  const Shader* lastShader = nullptr;
+  std::pair<BuiltinProgram, bool> lastClass{BuiltinProgram::Lit, false};
   for (const DrawRecord& d : frame.draws) {
     if (d.kind == DrawKind::Line || !d.meshData) continue;
     const Bounds& b = d.meshData->bounds();
@@ -510,34 +525,71 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
     }
     DrawItem it;
     it.record = &d;
-    it.mesh = s.gpuMesh(d.meshData);
-    if (it.mesh->indexCount == 0) continue;
-    auto [program, blended] = s.classify(d.shader);
-    it.program = program == BuiltinProgram::Unlit ? 1 : 0;
-    it.blended = blended || d.color.a < 0.999f;
-    if (d.renderer) {
-      const Material* mat = d.renderer->drawnMaterial(0);
-      if (mat && mat->mainTexture) it.texture = s.gpuTexture(mat->mainTexture);
+    // Neighbouring records mostly share mesh and shader: one-entry caches skip the lookups.
+    if (d.meshData.get() != lastMesh) {
+      lastMesh = d.meshData.get();
+      lastGpuMesh = s.gpuMesh(d.meshData);
     }
+    it.mesh = lastGpuMesh;
+    if (it.mesh->indexCount == 0) continue;
+    const Material* mat = d.renderer ? d.renderer->drawnMaterial(0) : nullptr;
+    const Shader* shader = mat ? mat->shader.get() : nullptr;
+    if (!shader || shader != lastShader) {
+      lastShader = shader;
+      lastClass = s.classify(d.shader);
+    }
+    it.program = lastClass.first == BuiltinProgram::Unlit ? 1 : 0;
+    it.blended = lastClass.second || d.color.a < 0.999f;
+    if (mat && mat->mainTexture) it.texture = s.gpuTexture(mat->mainTexture);
     it.center = c;
     it.radius = we.magnitude();
     it.viewDepth = Vector3::dot(c - cam.position, camForward);
-    it.key = (static_cast<std::uint64_t>(it.blended) << 63) | (static_cast<std::uint64_t>(it.program) << 56) |
-             (static_cast<std::uint64_t>(it.texture & 0xffffff) << 32) |
-             (static_cast<std::uint64_t>(it.mesh->vao) & 0xffffffffu);
+    if (it.program == 0) {
+      // Every directional light, then the nearest local lights in reach, by insertion into a
+      // small fixed array.
+      int nc = 0;
+      for (const LightRecord* l : s.directional)
+        if (nc < kMaxLightsPerDraw) it.lights[nc++] = l;
+      const LightRecord* best[kMaxLightsPerDraw];
+      float bestDist[kMaxLightsPerDraw];
+      int nb = 0;
+      const int room = kMaxLightsPerDraw - nc;
+      for (const LightRecord* l : s.local) {
+        float dist = Vector3::distance(l->position, c) - it.radius;
+        if (dist > l->range || room <= 0) continue;
+        int at = nb;
+        while (at > 0 && bestDist[at - 1] > dist) --at;
+        if (at >= room) continue;
+        int last = std::min(nb, room - 1);
+        for (int k = last; k > at; --k) best[k] = best[k - 1], bestDist[k] = bestDist[k - 1];
+        best[at] = l;
+        bestDist[at] = dist;
+        nb = std::min(nb + 1, room);
+      }
+      for (int k = 0; k < nb; ++k) it.lights[nc++] = best[k];
+      it.lightCount = nc;
+      std::uint32_t h = 2166136261u;
+      for (int k = 0; k < nc; ++k) h = (h ^ static_cast<std::uint32_t>(it.lights[k] - frame.lights.data())) * 16777619u;
+      it.lightSet = h;
+    }
+
+    // One sort key: opaque draws by program, lights, texture and mesh (fewest state changes),
+    // then the blended ones far to near.
+    std::uint64_t key;
+    if (it.blended) {
+      std::uint32_t bits;
+      std::memcpy(&bits, &it.viewDepth, sizeof bits);
+      bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);  // float order as integer order
+      key = (1ull << 63) | static_cast<std::uint64_t>(~bits);
+    } else {
+      key = (static_cast<std::uint64_t>(it.program) << 62) | (static_cast<std::uint64_t>(it.lightSet & 0xffffffu) << 38) |
+            (static_cast<std::uint64_t>(it.texture & 0xffffu) << 22) | (static_cast<std::uint64_t>(it.mesh->vao) & 0x3fffffu);
+    }
+    s.order.push_back({key, static_cast<std::uint32_t>(s.items.size())});
     s.items.push_back(it);
   }
-  // Opaque by program, texture, mesh (fewest state changes); blended far to near after them.
-  std::sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.blended != b.blended) return !a.blended;
-    if (a.blended) return a.viewDepth > b.viewDepth;
-    return a.key < b.key;
-  });
+  std::sort(s.order.begin(), s.order.end());
 
-  s.directional.clear();
-  s.local.clear();
-  for (const LightRecord& l : frame.lights) (l.type == LightType::Directional ? s.directional : s.local).push_back(&l);
-  const bool noLights = frame.lights.empty();
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -548,9 +600,12 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
 
   s.plain.clear();
   int currentProgram = -1;
+  const LightRecord* lastLights[kMaxLightsPerDraw];
+  int lastLightCount = -1;  // the light uniforms of the current program; -1 = not set
   GLuint currentTexture = ~0u;
   bool blending = false;
-  for (const DrawItem& it : s.items) {
+  for (const auto& [key, index] : s.order) {
+    const DrawItem& it = s.items[index];
     const DrawRecord& d = *it.record;
     if (it.blended && !blending) {
       blending = true;
@@ -567,7 +622,9 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
       glUniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
       glUniform1i(p.tex, 0);
       glUniform3f(p.ambient, 0.35f, 0.35f, 0.38f);
+      glUniform1i(p.lightCount, 0);
       currentTexture = ~0u;
+      lastLightCount = -1;
     }
     if (it.texture != currentTexture) {
       currentTexture = it.texture;
@@ -582,54 +639,39 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
     glUniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
 
     if (it.program == 0) {
-      // Lights for this draw: every directional one, then the nearest local ones in reach.
-      float pos[kMaxLightsPerDraw][4], dir[kMaxLightsPerDraw][4], col[kMaxLightsPerDraw][4];
-      int n = 0;
-      auto put = [&](const LightRecord& l) {
-        float type = l.type == LightType::Spot ? 0.0f : (l.type == LightType::Directional ? 1.0f : 2.0f);
-        Vector3 fwd = l.direction.normalized();
-        pos[n][0] = l.position.x, pos[n][1] = l.position.y, pos[n][2] = l.position.z, pos[n][3] = type;
-        dir[n][0] = fwd.x, dir[n][1] = fwd.y, dir[n][2] = fwd.z;
-        dir[n][3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
-        col[n][0] = l.color.r * l.intensity, col[n][1] = l.color.g * l.intensity, col[n][2] = l.color.b * l.intensity;
-        col[n][3] = l.range;
-        ++n;
-      };
-      for (const LightRecord* l : s.directional)
-        if (n < kMaxLightsPerDraw) put(*l);
-      // Nearest local lights in reach, by insertion into a small fixed array.
-      const LightRecord* best[kMaxLightsPerDraw];
-      float bestDist[kMaxLightsPerDraw];
-      int nb = 0;
-      const int room = kMaxLightsPerDraw - n;
-      for (const LightRecord* l : s.local) {
-        float dist = Vector3::distance(l->position, it.center) - it.radius;
-        if (dist > l->range || room <= 0) continue;
-        int at = nb;
-        while (at > 0 && bestDist[at - 1] > dist) --at;
-        if (at >= room) continue;
-        int last = std::min(nb, room - 1);
-        for (int k = last; k > at; --k) best[k] = best[k - 1], bestDist[k] = bestDist[k - 1];
-        best[at] = l;
-        bestDist[at] = dist;
-        nb = std::min(nb + 1, room);
+      const LightRecord* const* chosen = it.lights;
+      const int nc = it.lightCount;
+      const bool sameLights = nc == lastLightCount && std::equal(chosen, chosen + nc, lastLights);
+      lastLightCount = nc;
+      std::copy(chosen, chosen + nc, lastLights);
+      if (!sameLights) {
+        float pos[kMaxLightsPerDraw][4], dir[kMaxLightsPerDraw][4], col[kMaxLightsPerDraw][4];
+        int n = 0;
+        auto put = [&](const LightRecord& l) {
+          float type = l.type == LightType::Spot ? 0.0f : (l.type == LightType::Directional ? 1.0f : 2.0f);
+          Vector3 fwd = l.direction.normalized();
+          pos[n][0] = l.position.x, pos[n][1] = l.position.y, pos[n][2] = l.position.z, pos[n][3] = type;
+          dir[n][0] = fwd.x, dir[n][1] = fwd.y, dir[n][2] = fwd.z;
+          dir[n][3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
+          col[n][0] = l.color.r * l.intensity, col[n][1] = l.color.g * l.intensity, col[n][2] = l.color.b * l.intensity;
+          col[n][3] = l.range;
+          ++n;
+        };
+        for (int k = 0; k < nc; ++k) put(*chosen[k]);
+        if (noLights) {
+          LightRecord sky;
+          sky.type = LightType::Directional;
+          sky.direction = Vector3{0.3f, -1.0f, 0.5f}.normalized();
+          sky.intensity = 0.8f;
+          put(sky);
+        }
+        glUniform1i(p.lightCount, n);
+        if (n) {
+          glUniform4fv(p.lightPos, n, &pos[0][0]);
+          glUniform4fv(p.lightDir, n, &dir[0][0]);
+          glUniform4fv(p.lightColor, n, &col[0][0]);
+        }
       }
-      for (int k = 0; k < nb; ++k) put(*best[k]);
-      if (noLights) {
-        LightRecord sky;
-        sky.type = LightType::Directional;
-        sky.direction = Vector3{0.3f, -1.0f, 0.5f}.normalized();
-        sky.intensity = 0.8f;
-        put(sky);
-      }
-      glUniform1i(p.lightCount, n);
-      if (n) {
-        glUniform4fv(p.lightPos, n, &pos[0][0]);
-        glUniform4fv(p.lightDir, n, &dir[0][0]);
-        glUniform4fv(p.lightColor, n, &col[0][0]);
-      }
-    } else {
-      glUniform1i(p.lightCount, 0);
     }
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -697,6 +739,8 @@ void GlRenderer::replayPlainDraws() {
   glBindVertexArray(0);
   glUseProgram(0);
 }
+
+void GlRenderer::finish() { glFinish(); }
 
 bool GlRenderer::lastViewProjection(float out[16]) const {
   if (!impl_->hasView) return false;

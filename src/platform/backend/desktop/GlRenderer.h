@@ -83,6 +83,9 @@ class GlRenderer : public RenderDevice {
   /// submission cost of drawFrame.
   void replayPlainDraws();
 
+  /// Waits until the GL has carried out every call so far (benchmarks).
+  void finish();
+
   /// The view-projection of the last frame (for overlays and labels).
   bool lastViewProjection(float out[16]) const;
 
