@@ -2,8 +2,9 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" build/bench/halvik_bench_render
 // for Mesa's software renderer; without a display every benchmark skips with a message):
 //  - BM_SubmitFrame: GlRenderer::drawFrame of a furnished house's frame (600 boxes, 8 materials,
-//    13 lights, lines; culling, light choice, sorting, state changes, draw calls) against
-//    GlRenderer::replayPlainDraws, a plain loop of the same draw calls with one program, in the
+//    13 lights, lines; culling, light choice, sorting, packing and uploading the draw data, state
+//    changes, draw calls) against GlRenderer::replayPlainDraws, a plain loop of the same draw
+//    calls in the same GL state (one program, per draw only its index and vertex array), in the
 //    same iterations, on a small 64 x 64 target. Only the calls are timed; the GL's own work on
 //    them is waited for (glFinish) outside the clock. `ratio` = submission / plain loop; the
 //    goal is <= 1.2.

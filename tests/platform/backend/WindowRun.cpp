@@ -92,6 +92,14 @@ float difference(const Picture& a, const Picture& b) {
   return static_cast<float>(sum / (a.rgba.size() / 4 * 3) / 255.0);
 }
 
+float changedFraction(const Picture& a, const Picture& b, float threshold) {
+  if (a.width != b.width || a.height != b.height || a.rgba.empty()) return 1.0f;
+  int changed = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) changed += distance(a.at(x, y), b.at(x, y)) > threshold;
+  return static_cast<float>(changed) / static_cast<float>(a.width * a.height);
+}
+
 float regionDifference(const Picture& p, engine::Rect a, engine::Rect b) {
   double sum = 0;
   int n = 0;
