@@ -50,7 +50,9 @@ void TraceJson::field(std::string_view key, double v) {
 
 void TraceJson::field(std::string_view key, int64_t v) {
   keyed(key);
-  text_ += std::to_string(v);
+  char buf[24];
+  const int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+  text_.append(buf, static_cast<size_t>(n));
 }
 
 void TraceJson::field(std::string_view key, bool v) {
@@ -118,26 +120,44 @@ void TraceJson::appendNumber(std::string& out, double v) {
     return;
   }
   long long m = static_cast<long long>(scaled);
-  if (m < 0) {
-    out += '-';
-    m = -m;
+  // Written backwards into a small buffer: a sample writes dozens of numbers, so no allocation.
+  char buf[32];
+  char* end = buf + sizeof buf;
+  char* p = end;
+  const bool negative = m < 0;
+  if (negative) m = -m;
+  long long frac = m % 1000;
+  long long whole = m / 1000;
+  if (frac) {
+    int digits = 3;
+    while (frac % 10 == 0) {
+      frac /= 10;
+      --digits;
+    }
+    for (int i = 0; i < digits; ++i) {
+      *--p = static_cast<char>('0' + frac % 10);
+      frac /= 10;
+    }
+    *--p = '.';
   }
-  out += std::to_string(m / 1000);
-  if (long long frac = m % 1000) {
-    char digits[4] = {static_cast<char>('0' + frac / 100), static_cast<char>('0' + frac / 10 % 10),
-                      static_cast<char>('0' + frac % 10), 0};
-    int len = 3;
-    while (digits[len - 1] == '0') --len;
-    out += '.';
-    out.append(digits, static_cast<size_t>(len));
-  }
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  if (negative) *--p = '-';
+  out.append(p, static_cast<size_t>(end - p));
 }
 
 void TraceJson::appendString(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
+  // Runs of characters that need no escape go in whole: names and keys almost always are one.
+  size_t run = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -145,15 +165,12 @@ void TraceJson::appendString(std::string& out, std::string_view s) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
-        } else {
-          out += ch;
-        }
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
     }
   }
+  out.append(s.data() + run, s.size() - run);
   out += '"';
 }
 

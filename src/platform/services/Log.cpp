@@ -23,6 +23,7 @@ std::atomic<bool> gEcho{true};
 std::atomic<const void*> gClockOwner{nullptr};
 std::atomic<double> gGameTime{-1};
 thread_local const std::string* gSpeaker = nullptr;
+thread_local const void* gFrame = nullptr;
 std::vector<LogCapture*>& captures() {
   static std::vector<LogCapture*> list;
   return list;
@@ -110,12 +111,16 @@ void Log::releaseClock(const void* owner) {
   if (gClockOwner.compare_exchange_strong(mine, nullptr)) gGameTime.store(-1, std::memory_order_relaxed);
 }
 
+LogFrame::LogFrame(const void* owner) : previous_(gFrame) { gFrame = owner; }
+LogFrame::~LogFrame() { gFrame = previous_; }
+
 LogSpeaker::LogSpeaker(const std::string& objectName) : previous_(gSpeaker) { gSpeaker = &objectName; }
 LogSpeaker::~LogSpeaker() { gSpeaker = previous_; }
 
 void Log::write(LogLevel level, std::string_view text, std::string_view note) {
   LogLine entry{level, std::string(text), gSpeaker ? *gSpeaker : std::string(), std::string(note),
                 gGameTime.load(std::memory_order_relaxed)};
+  entry.frame = gFrame;
   std::string line = format(entry);
   line += '\n';
 
@@ -175,6 +180,13 @@ LogCapture::~LogCapture() {
 std::vector<LogLine> LogCapture::lines() const {
   std::lock_guard lock(logMutex());
   return lines_;
+}
+
+std::vector<LogLine> LogCapture::take() {
+  std::vector<LogLine> out;
+  std::lock_guard lock(logMutex());
+  out.swap(lines_);
+  return out;
 }
 
 std::vector<std::string> LogCapture::texts() const {
