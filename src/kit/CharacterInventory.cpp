@@ -1,6 +1,7 @@
 #include "kit/CharacterInventory.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "game/Halvik.h"
 #include "items/ItemText.h"
@@ -149,13 +150,25 @@ engine::GameObject* attach(ItemSticker& point, const engine::GameObject& templ, 
   return &made;
 }
 
-bool attachedHere(const ItemSticker& point, int index) {
-  for (engine::Transform* child : point.transform().children())
-    if (!child->gameObject().isDestroyPending()) return point.ItemIndex == index;
-  return false;
+}  // namespace
+
+engine::GameObject* CharacterInventory::attachedAt(const ItemSticker& point) const {
+  for (const auto& [p, made] : attached_)
+    if (p.get() == &point && made && !made->isDestroyPending()) return made.get();
+  return nullptr;
 }
 
-}  // namespace
+engine::GameObject* CharacterInventory::equipAt(ItemSticker& point, const engine::GameObject& templ, int index) {
+  // Using the item that is on the point already takes it off.
+  if (attachedAt(point) && point.ItemIndex == index) {
+    clearPoint(point);
+    return nullptr;
+  }
+  engine::GameObject* made = attach(point, templ, index);
+  std::erase_if(attached_, [&](const auto& entry) { return !entry.first || entry.first.get() == &point; });
+  attached_.emplace_back(&point, made);
+  return made;
+}
 
 void CharacterInventory::EquipItemByCollector(const ItemCollectorPtr& slot) {
   if (!slot || !slot->Item || slot->Num < 1) return;
@@ -163,25 +176,15 @@ void CharacterInventory::EquipItemByCollector(const ItemCollectorPtr& slot) {
   bool changed = false;
   if (ItemEquipment* equip = item.ItemEquip.get()) {
     if (ItemSticker* point = stickerFor(equip->itemType)) {
-      if (attachedHere(*point, slot->Index)) {
-        clearPoint(*point);
-        TDEquipment.reset();
-      } else {
-        engine::GameObject* made = attach(*point, equip->gameObject(), slot->Index);
-        TDEquipment = made->getComponent<ItemEquipment>();
-      }
+      engine::GameObject* made = equipAt(*point, equip->gameObject(), slot->Index);
+      TDEquipment = made ? made->getComponent<ItemEquipment>() : nullptr;
       changed = true;
     }
   }
   if (engine::GameObject* view = item.ItemFPS.get()) {
     if (ItemSticker* point = stickerFor(EquipType::FPSItemView)) {
-      if (attachedHere(*point, slot->Index)) {
-        clearPoint(*point);
-        FPSEquipment.reset();
-      } else {
-        engine::GameObject* made = attach(*point, *view, slot->Index);
-        FPSEquipment = made->getComponentInChildren<::FPSEquipment>();
-      }
+      engine::GameObject* made = equipAt(*point, *view, slot->Index);
+      FPSEquipment = made ? made->getComponentInChildren<::FPSEquipment>() : nullptr;
       changed = true;
     }
   }
@@ -292,6 +295,22 @@ bool CharacterInventory::SetItemDataText(const std::string& text, std::string& w
   // What was just read is what the store holds.
   savedCount_ = UpdateCount;
   return true;
+}
+
+void CharacterInventory::ClaimSceneCopies() {
+  std::unordered_map<std::string, int> held;
+  for (const ItemCollectorPtr& s : Items)
+    if (s && s->Item && s->Num > 0) held[s->Item->ItemID] += s->Num;
+  if (held.empty()) return;
+  for (ItemData* item : world().findObjectsOfType<ItemData>()) {
+    if (!item->placedInScene() || dynamic_cast<ItemBackpack*>(item) || item->gameObject().isDestroyPending()) continue;
+    const auto it = held.find(item->ItemID);
+    const int units = std::max(item->Quantity, 1);
+    if (it == held.end() || it->second < units) continue;
+    it->second -= units;
+    item->gameObject().setActive(false);
+    world().destroy(item->gameObject());
+  }
 }
 
 void CharacterInventory::OnThisThingDead() {

@@ -29,8 +29,11 @@ TEST_F(HouseTest, ACaughtCharacterGoesWithTheMusicLeavesItsRemainsAndTheNextStar
   frames(2);
   ASSERT_TRUE(caught);
 
+  const std::string carried = caught->SaveKey + ".inventory";
+  world().settings().setString(carried, "item0,|1,|-1,|");  // as the inventory saves a key it holds
   caught->transform().setPosition({10, 1, 0.5f});
   frames(1);
+  EXPECT_EQ(world().settings().getString(carried), "item0,|1,|-1,|") << "what it carried stays saved";
   EXPECT_FALSE(caught) << "removed at the end of the frame of the catch";
   EXPECT_FALSE(music(world()).pros) << "the music stops with the catch";
   GameObject* remains = world().find("Character_Salary_Dead(Clone)");

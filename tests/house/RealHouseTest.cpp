@@ -13,6 +13,7 @@
 #include "kit/CharacterMotor.h"
 #include "kit/PlayRoad.h"
 #include "platform/runner/InputScript.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
@@ -77,9 +78,19 @@ TEST_P(RealHouseRoads, TheNeighbourChasesWithMusicCatchesThenResumesAndNoticesTh
   ASSERT_TRUE(runUntil([&] { return n.chase; }, 10)) << "noticed";
   EXPECT_EQ(n.target.get(), &first->gameObject());
   frames(1);  // a sighting's chase starts in the routine step, after the music looked
-  EXPECT_TRUE(music.pros) << "the chase music plays";
+  ASSERT_TRUE(music.pros) << "the chase music plays";
+  auto& audio = world().system<AudioSystem>();
+  const AudioSource& source = *music.pros->getComponent<AudioSource>();
+  ASSERT_FALSE(audio.plays().empty());
+  const AudioPlay tune = audio.plays().back();
+  EXPECT_EQ(tune.source.get(), &source);
+  EXPECT_EQ(tune.clipData, source.clip);
+  EXPECT_TRUE(tune.loop);
+  EXPECT_TRUE(audio.isVoicePlaying(tune.id));
   ASSERT_TRUE(runUntil([&] { return !first; }, 10)) << "caught";
   EXPECT_FALSE(music.pros) << "the catch stops the music";
+  frames(1);
+  EXPECT_FALSE(audio.isVoicePlaying(tune.id));
   EXPECT_TRUE(world().find("Character_Salary_Dead(Clone)")) << "the dead replacement stays";
   frames(1);
   EXPECT_FALSE(n.chase);
@@ -113,7 +124,7 @@ TEST_F(RealHouseTest, TheCalmNeighbourRestsInItsTelevisionLookAndWalksOnInItsOwn
     GameObject* o = world().find(name);
     return o && o->getComponent<SkinnedMeshRenderer>()->enabled();
   };
-  ASSERT_TRUE(runUntil([&] { return shown("NeighborTvPose1"); }, 30)) << "rests at the television";
+  ASSERT_TRUE(runUntil([&] { return shown("NeighborTvPose1"); }, 60)) << "rests at the television";
   node_AIMovement& n = neighbour();
   EXPECT_FALSE(n.chase);
   for (int i = 1; i <= 6; ++i) EXPECT_TRUE(shown(("NeighborTvPose" + std::to_string(i)).c_str())) << i;

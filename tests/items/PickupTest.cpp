@@ -245,3 +245,48 @@ TEST_F(PickupTest, ItemTextRoundTrips) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PickupTest, DroppingPutsAtMostWhatTheSlotHoldsBackOnTheGroundInFront) {
+  struct Case {
+    const char* what;
+    bool stack;
+    int held;      // units in the slot
+    int quantity;  // the item's Quantity, what the window's "X" asks to drop
+    int dropped;   // units on the ground afterwards
+    int left;      // units still in the slot
+  };
+  const Case cases[] = {
+      {"stack of 12, Quantity 1", true, 12, 1, 1, 11},
+      {"slot of 1, Quantity 3", false, 1, 3, 1, 0},
+      {"stack of 2, Quantity 5", true, 2, 5, 2, 0},
+      {"nothing asked", true, 4, 0, 0, 4},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    restartWorld();
+    buildCatalogue();
+    floor();
+    CharacterSystem& c = character("Character", {0, 1, 0});
+    CharacterInventory& inv = *c.inventory;
+    ItemData& entry = k.stack ? coinEntry() : keyEntry();
+    entry.Quantity = k.quantity;
+    ASSERT_TRUE(inv.AddItemByItemData(&entry, k.held, -1, -1));
+    const ItemCollectorPtr slot = inv.Items.front();
+    inv.DropItemByCollector(slot, entry.Quantity);
+    frames(1);
+    int onGround = 0;
+    for (ItemData* d : world().findObjectsOfType<ItemData>()) {
+      onGround += d->Quantity;
+      const Vector3 at = d->transform().position();
+      EXPECT_NEAR(at.y, 0.1f, 1e-2f) << "on the floor";
+      EXPECT_NEAR(at.z, 0.8f, 1e-3f) << "in front of the character";
+    }
+    EXPECT_EQ(onGround, k.dropped);
+    EXPECT_EQ(inv.CountItem(entry.ItemID), k.left);
+    EXPECT_GE(slot->Num, 0);
+  }
+}
+
+}  // namespace

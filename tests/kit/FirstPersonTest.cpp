@@ -115,6 +115,30 @@ TEST_F(FirstPersonTest, StepsUpToTheStepOffsetAreClimbedHigherOnesStopTheCharact
   }
 }
 
+TEST_F(FirstPersonTest, SlopesUpToTheSlopeLimitAreWalkedUpSteeperOnesAreNot) {
+  struct Case {
+    float degrees;
+    bool climbed;
+  };
+  for (const Case k : {Case{30, true}, Case{60, false}}) {
+    freshWorld();
+    MouseLock::mouseLocked = true;
+    floor();
+    const float a = k.degrees * kDeg2Rad, length = 8, thick = 0.2f;
+    GameObject& ramp = box({0, length / 2 * std::sin(a) - thick / 2 * std::cos(a), 2 + length / 2 * std::cos(a)},
+                           {4, thick, length}, "Ramp");
+    ramp.transform().setRotation(Quaternion::euler(-k.degrees, 0, 0));  // rising toward +Z
+    GameObject& c = character();
+    settle(c);
+    walk(c, {0, 0, 1}, 120);
+    if (k.climbed) {
+      EXPECT_GT(feetOf(c).y, 1.0f) << k.degrees;
+    } else {
+      EXPECT_LT(feetOf(c).y, 0.4f) << k.degrees;
+    }
+  }
+}
+
 TEST_F(FirstPersonTest, AFrozenMotorNeitherWalksNorFalls) {
   floor();
   GameObject& c = character({0, 2, 0});

@@ -11,6 +11,7 @@
 #include "kit/PlayRoad.h"
 #include "platform/physics/Collider.h"
 #include "platform/runner/InputScript.h"
+#include "platform/input/Input.h"
 #include "platform/interface/Controls.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/SettingsStore.h"
@@ -209,6 +210,35 @@ TEST_F(HouseControlsTest, TheInteractionRayReachesWhatIsAtArmsLengthButNotWhatIs
   frames(20);
   EXPECT_EQ(near->infos, infosBefore) << "no longer looked at";
   EXPECT_EQ(hidden->infos + hidden->pickups, 0);
+}
+
+TEST_F(HouseControlsTest, TheHousesOnScreenControlsWalkAndUseThroughTouchesAndThePointer) {
+  launchHouse();
+  arena();
+  const Vector3 eye = fps().FPSCamera->transform().position();
+  first_person::InteractionProbe* shelf = nullptr;
+  make("Shelf", [&](GameObject& o) {
+    o.transform().setPosition(eye + Vector3(0, 0, 1.5f));
+    o.addComponent<BoxCollider>().size = {0.3f, 0.3f, 0.3f};
+    shelf = &o.addComponent<first_person::InteractionProbe>();
+  });
+  // The Use button sits at the bottom right (1700..1890, 660..830 on the 1920 x 1080 screen).
+  play("0 tap 1795 745\n");
+  frames(5);
+  EXPECT_EQ(shelf->pickups, 1);
+  world().destroy(shelf->gameObject());  // out of the way
+  // A finger on the move stick (centre 210, 870; full tilt 130 px) pushed straight up.
+  Input& in = world().input();
+  in.beginTouch(1, {210, 870});
+  frames(1);
+  in.moveTouch(1, {210, 740});
+  const Vector3 start = position();
+  seconds(1.0);
+  in.endTouch(1);
+  EXPECT_GT(position().z - start.z, 2.0f);
+  EXPECT_NEAR(position().x, start.x, 0.05f);
+  frames(30);
+  EXPECT_LT(motor()->movement.velocity.magnitude(), 1e-3f) << "let go, the character stops";
 }
 
 TEST_F(HouseControlsTest, TheSettingsScreenOpensFromTheMenuAndFromThePauseMenu) {

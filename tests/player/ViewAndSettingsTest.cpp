@@ -192,6 +192,10 @@ class SensMasterTest : public first_person::FirstPersonTest {
               a.maxValue = 5;
               a.wholeNumbers = true;
               s.slider = &a;
+              Slider& b = sliders.addComponent<Slider>();
+              b.minValue = 1;
+              b.maxValue = 5;
+              s.slider2 = &b;
             }).getComponent<SensMaster>();
   }
 };
@@ -233,6 +237,7 @@ TEST_F(SensMasterTest, ChoicesAreStoredAndRestoredAndTheWipeEmptiesTheStore) {
   s.slider->setValueWithoutNotify(5);
   s.Sensitivity(5);
   EXPECT_FLOAT_EQ(world().settings().getFloat("sensdata"), 5.0f);
+  EXPECT_FLOAT_EQ(s.slider2->value(), 5) << "the second slider mirrors the first";
   s.Showfps();
   EXPECT_FLOAT_EQ(world().settings().getFloat("showfps"), 1.0f);
   s.Showfps();
@@ -249,6 +254,7 @@ TEST_F(SensMasterTest, ChoicesAreStoredAndRestoredAndTheWipeEmptiesTheStore) {
   frames(3);
   EXPECT_FLOAT_EQ(again.sensx, 5);
   EXPECT_FLOAT_EQ(again.slider->value(), 5);
+  EXPECT_FLOAT_EQ(again.slider2->value(), 5);
   EXPECT_TRUE(again.mode);
   EXPECT_FLOAT_EQ(controllerOf(c).sensitivityX, 0.6f);
 

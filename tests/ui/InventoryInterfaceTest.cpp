@@ -101,6 +101,13 @@ TEST_F(InventoryInterfaceTest, WindowListsHeldSlotsCentredOnTheScreenOnlyWhileTo
   CharacterSystem& c = character();
   CharacterInventory& inv = *c.inventory;
   auto& window = c.gameObject().addComponent<UIInventory>();
+  // The key is held in the first-person view when used.
+  GameObject& view = world().createTemplate("KeyView");
+  view.addComponent<FPSEquipment>();
+  keyEntry().ItemFPS = &view;
+  GameObject& hand = world().createObject("Hand");
+  hand.transform().setParent(&c.transform());
+  hand.addComponent<ItemSticker>().equipType = EquipType::FPSItemView;
   slot(inv, &keyEntry(), 1);
   slot(inv, &coinEntry(), 0, 1);
   slot(inv, &coinEntry(), 12, 1);
@@ -127,6 +134,10 @@ TEST_F(InventoryInterfaceTest, WindowListsHeldSlotsCentredOnTheScreenOnlyWhileTo
   EXPECT_EQ(coins->rect, Rect(295, 160, 200, 30));
   EXPECT_EQ(key->fontSize, 19);
   EXPECT_EQ(gui.findAll(GuiKind::Button).size(), 5u) << "Items, and Use and X on each row";
+
+  world().gui().pressAt({275 + 340 + 25, 125 + 15});  // "Use" on the key's row
+  frames(1);
+  EXPECT_TRUE(inv.FPSEquipment) << "the key is in the first-person view";
 
   // "X" on the coins drops one coin (the item's Quantity), not the stack.
   world().gui().pressAt({275 + 400 + 15, 160 + 15});

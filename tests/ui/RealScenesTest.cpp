@@ -101,6 +101,22 @@ TEST_F(RealScenesTest, HouseShowsTheStatusStripAndCrosshairAndAHitShortensTheHea
   EXPECT_NE(gui.find(GuiKind::Label, std::to_string(c->HP) + " %"), nullptr);
 }
 
+TEST_F(RealScenesTest, HouseShowsTheFrameCounterOnlyWhenTheSettingSaysSo) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on ? "showfps stored" : "showfps absent");
+    freshWorld();
+    if (on) world().settings().setFloat("showfps", 1);
+    launch("house");
+    seconds(4);
+    ASSERT_EQ(world().scenes().activeScene().name, "house");
+    const InterfaceDraw* counter = world().system<InterfaceSystem>().lastFrame().find("FPS");
+    ASSERT_EQ(counter != nullptr, on);
+    if (on) {
+      EXPECT_EQ(counter->text, "60 FPS") << "settled at the headless 60 frames per second";
+    }
+  }
+}
+
 TEST_F(RealScenesTest, HouseInventoryOpensOnItsButtonAndListsAPickedUpKeyWithCountOne) {
   launch("house");
   seconds(4);
@@ -134,6 +150,14 @@ TEST_F(RealScenesTest, HouseInventoryOpensOnItsButtonAndListsAPickedUpKeyWithCou
   GameObject* grid = world().find("InventoryGrid");
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->getComponent<GUIPlayerItemLoader>()->widgets().size(), 1u);
+  frames(2);  // the widget refreshes at the next physics step
+  bool icon = false, count = false;
+  for (const InterfaceDraw& d : world().system<InterfaceSystem>().lastFrame().draws) {
+    icon = icon || d.texture == "icon_key";
+    count = count || (d.object == "Count" && d.text == "1");
+  }
+  EXPECT_TRUE(icon) << "the key's icon in its slot";
+  EXPECT_TRUE(count) << "and its count";
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ bool Physics::raycast(World& world, Vector3 origin, Vector3 direction, float max
 std::vector<RaycastHit> Physics::raycastAll(World& world, Vector3 origin, Vector3 direction, float maxDistance,
                                             LayerMask mask, TriggerQuery triggers) {
   PhysicsSystem& s = queried(world);
-  std::vector<RayHit> raw;
+  static thread_local std::vector<RayHit> raw;  // kept between calls: no allocation per ray
   s.physics().raycastAll(origin, direction, raw, maxDistance, mask, triggers);
   std::vector<RaycastHit> out;
   out.reserve(raw.size());

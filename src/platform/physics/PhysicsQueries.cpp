@@ -31,8 +31,9 @@ struct RawHit {
 // Keeps each body's nearest hit: a mesh reports one hit per triangle the ray crosses.
 struct AllRay : btCollisionWorld::RayResultCallback {
   QueryFilter filter;
-  std::vector<RawHit> hits;
-  explicit AllRay(QueryFilter f) : filter(f) {}
+  std::vector<RawHit>& hits;
+  // The hit list is kept from call to call, so a ray cast every frame allocates nothing.
+  AllRay(QueryFilter f, std::vector<RawHit>& scratch) : filter(f), hits(scratch) { hits.clear(); }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const btCollisionObject* o = r.m_collisionObject;
@@ -186,7 +187,8 @@ void PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, std::vector<Ray
   float length;
   if (!prepareRay(im, origin, direction, maxDistance, from, dir, length)) return;
   btVector3 to = from + dir * length;
-  AllRay cb({mask.value, im.seesTriggers(triggers)});
+  static thread_local std::vector<RawHit> scratch;
+  AllRay cb({mask.value, im.seesTriggers(triggers)}, scratch);
   im.world.rayTest(from, to, cb);
   out.reserve(cb.hits.size());
   for (const RawHit& h : cb.hits) {

@@ -109,6 +109,7 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   if (window) {
     world.setBackend(std::move(window));
     desktop->attach(world);
+    for (const auto& f : folders) desktop->addAssetFolder(f);
   }
   if (hooks.prepareWorld) hooks.prepareWorld(world);
 

@@ -38,6 +38,8 @@ struct RegionStats {
 RegionStats stats(const Picture& p, engine::Rect region);
 /// Mean absolute difference of two pictures of the same size, 0..1 per channel.
 float difference(const Picture& a, const Picture& b);
+/// Fraction of pixels whose colour differs by more than `threshold` in some channel (0..1).
+float changedFraction(const Picture& a, const Picture& b, float threshold = 0.1f);
 /// Mean absolute difference between two same-sized regions of a picture.
 float regionDifference(const Picture& p, engine::Rect a, engine::Rect b);
 /// Pixels of the region for which `pred` holds.

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "WindowRun.h"
+#include "kit/PlayRoad.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Gui.h"
@@ -100,6 +103,35 @@ TEST_F(WindowTest, SceneIsDrawnAndFollowsTheCamera) {
   // The disabled red box (right of the green one, on the floor) is not drawn.
   EXPECT_EQ(window_test::countPixels(ahead, {850, 340, 100, 90}, [](const Color& c) { return c.r > 0.5f && c.g < 0.25f; }), 0);
   EXPECT_GT(window_test::difference(ahead, turned), 0.05f) << "turning the camera changed nothing";
+}
+
+TEST_F(WindowTest, HouseFromTheSpawnPointIsDrawnAndTurnsWithTheView) {
+  SKIP_WITHOUT_VIRTUAL_DISPLAY();
+  // What the house gives the renderer after the menu road, from the same run headless.
+  size_t meshes = 0;
+  {
+    World world;
+    world.gui().setScreenSize(1280, 720);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(loadContent(world, std::string(HALVIK_SOURCE_DIR) + "/assets", errors));
+    ASSERT_TRUE(world.scenes().loadSceneNow(world.scenes().buildList().front()));
+    beginPlayRoad(world, "house");
+    for (int i = 0; i < 90; ++i) world.step(1.0f / 60.0f);
+    const RenderFrame& frame = world.system<RenderSystem>().lastFrame();
+    ASSERT_TRUE(frame.camera.camera) << "the house has no main camera after the menu road";
+    meshes = frame.count(DrawKind::Mesh) + frame.count(DrawKind::SkinnedMesh);
+  }
+  if (meshes == 0) GTEST_SKIP() << "the house has no meshes to draw yet";
+
+  const std::string turn = (dir_.path() / "turn.txt").string();
+  std::ofstream(turn) << "0.5 axis Mouse X touch 6\n1.2 axis Mouse X touch 0\n";
+  const std::string play = "--play house --seconds 2 --frame-time 0.0166667";
+  Picture ahead = shoot(play, "house-ahead");
+  Picture turned = shoot(play + " --input " + turn, "house-turned");
+  const auto s = window_test::stats(ahead, {0, 0, 1280, 720});
+  EXPECT_GT(s.offModeFraction, 0.05f) << "the frame is one colour";
+  EXPECT_GT(s.distinctColours, 20);
+  EXPECT_GT(window_test::changedFraction(ahead, turned), 0.005f) << "turning the view changed nothing";
 }
 
 TEST_F(WindowTest, DebugOverlayDrawsTheNavigationMesh) {

@@ -247,37 +247,35 @@ struct DesktopBackend::Impl {
     }
   }
 
-  /// Game pads into the named axes and buttons of the default mapping (docs/controls.md): left
-  /// stick moves, right stick looks, A jumps, right trigger / X fire and use, Start pauses.
-  void feedPads(Input& input) {
+  /// The game pad (the first one connected) into Input's raw pad state; the one default
+  /// mapping of docs/controls.md turns it into the named axes and buttons.
+  void feedPad(Input& input) {
     if (pads.empty()) return;
-    auto axis = [&](SDL_GameControllerAxis a) {
-      float best = 0;
-      for (auto& [id, pad] : pads) {
-        float v = SDL_GameControllerGetAxis(pad, a) / 32767.0f;
-        if (std::fabs(v) > std::fabs(best)) best = v;
-      }
-      return std::fabs(best) < 0.2f ? 0.0f : std::clamp(best, -1.0f, 1.0f);
+    SDL_GameController* pad = pads.begin()->second;
+    auto axis = [&](SDL_GameControllerAxis a) { return std::clamp(SDL_GameControllerGetAxis(pad, a) / 32767.0f, -1.0f, 1.0f); };
+    input.setPadAxis(PadAxis::LeftX, axis(SDL_CONTROLLER_AXIS_LEFTX));
+    input.setPadAxis(PadAxis::LeftY, -axis(SDL_CONTROLLER_AXIS_LEFTY));  // SDL counts down as positive
+    input.setPadAxis(PadAxis::RightX, axis(SDL_CONTROLLER_AXIS_RIGHTX));
+    input.setPadAxis(PadAxis::RightY, -axis(SDL_CONTROLLER_AXIS_RIGHTY));
+    input.setPadAxis(PadAxis::LeftTrigger, std::max(0.0f, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
+    input.setPadAxis(PadAxis::RightTrigger, std::max(0.0f, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
+    static const std::pair<SDL_GameControllerButton, PadButton> kButtons[] = {
+        {SDL_CONTROLLER_BUTTON_A, PadButton::South},
+        {SDL_CONTROLLER_BUTTON_B, PadButton::East},
+        {SDL_CONTROLLER_BUTTON_X, PadButton::West},
+        {SDL_CONTROLLER_BUTTON_Y, PadButton::North},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+        {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+        {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
     };
-    auto button = [&](SDL_GameControllerButton b) {
-      for (auto& [id, pad] : pads)
-        if (SDL_GameControllerGetButton(pad, b)) return true;
-      return false;
-    };
-    auto feedAxis = [&](const char* name, float v) {
-      if (v != 0) input.setAxis(name, v); else input.clearAxis(name);
-    };
-    feedAxis("Horizontal", axis(SDL_CONTROLLER_AXIS_LEFTX));
-    feedAxis("Vertical", -axis(SDL_CONTROLLER_AXIS_LEFTY));
-    const float look = 10.0f * lastDelta * 60.0f;  // about the pointer's axis units per frame at 60 fps
-    feedAxis("Mouse X", axis(SDL_CONTROLLER_AXIS_RIGHTX) * look * 0.1f);
-    feedAxis("Mouse Y", -axis(SDL_CONTROLLER_AXIS_RIGHTY) * look * 0.1f);
-    input.setButton("Jump", button(SDL_CONTROLLER_BUTTON_A));
-    input.setButton("Fire1", axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > 0.5f || button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER));
-    input.setButton("Fire2", axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT) > 0.5f || button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER));
-    input.setButton("Fire3", button(SDL_CONTROLLER_BUTTON_X));
-    input.setButton("Submit", button(SDL_CONTROLLER_BUTTON_A));
-    input.setButton("Cancel", button(SDL_CONTROLLER_BUTTON_B) || button(SDL_CONTROLLER_BUTTON_START));
+    for (auto [sdl, button] : kButtons) input.setPadButton(button, SDL_GameControllerGetButton(pad, sdl) != 0);
   }
 
   void setKey(Input& input, KeyCode k, bool held) {
@@ -391,8 +389,6 @@ void DesktopBackend::attach(World& world) {
   world.system<DebugOverlay>();
   if (s.recorder) s.recorder = std::make_unique<InputRecorder>(s.options.fixedFrameTime > 0 ? s.options.fixedFrameTime : 1.0f / 60.0f,
                                                                static_cast<unsigned long long>(world.options().seed));
-  if (auto* assets = &world.application().streamingAssetsPath(); !assets->empty())
-    s.ui().setAssetsDir(assets->parent_path());
 }
 
 bool DesktopBackend::pumpEvents(Input& input) {
@@ -497,20 +493,25 @@ bool DesktopBackend::pumpEvents(Input& input) {
         if (auto it = s.pads.find(e.cdevice.which); it != s.pads.end()) {
           SDL_GameControllerClose(it->second);
           s.pads.erase(it);
+          input.resetPad();  // a pad pulled out mid-stride must not keep walking
         }
         break;
       default: break;
     }
   }
-  s.feedPads(input);
+  s.feedPad(input);
   if (s.recorder) {
     // Recording: look motion reaches the game as the axis values the replay will set, so both
     // runs see exactly the same numbers (the default mapping's 0.1 axis units per pixel).
-    const float ax = s.look.x * 0.1f, ay = -s.look.y * 0.1f;
-    input.setAxis("Mouse X", ax);
-    input.setAxis("Mouse Y", ay);
-    s.recorder->axis(s.gameTime(), "Mouse X", ax);
-    s.recorder->axis(s.gameTime(), "Mouse Y", ay);
+    const float ax = s.look.x * 0.1f, ay = s.look.y != 0 ? -s.look.y * 0.1f : 0.0f;
+    for (const char* name : {"Mouse X", "Mouse X touch"}) {
+      input.setAxis(name, ax);
+      s.recorder->axis(s.gameTime(), name, ax);
+    }
+    for (const char* name : {"Mouse Y", "Mouse Y touch"}) {
+      input.setAxis(name, ay);
+      s.recorder->axis(s.gameTime(), name, ay);
+    }
   } else if (s.look.x != 0 || s.look.y != 0) {
     input.addMouseDelta(s.look);
   }
@@ -576,10 +577,13 @@ void DesktopBackend::present() {
   }
   SDL_GL_SwapWindow(s.window);
 
-  // Pace to the application's target frame rate.
+  // Pace to the application's target frame rate; with a fixed frame time, to that (so the
+  // game's clock keeps to the wall clock while recording).
   const int target = s.world ? s.world->application().targetFrameRate() : -1;
-  if (target > 0) {
-    const auto due = s.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(1.0 / target));
+  double period = target > 0 ? 1.0 / target : 0.0;
+  if (s.options.fixedFrameTime > 0) period = std::max(period, static_cast<double>(s.options.fixedFrameTime));
+  if (period > 0) {
+    const auto due = s.frameStart + std::chrono::duration_cast<Impl::Clock::duration>(std::chrono::duration<double>(period));
     std::this_thread::sleep_until(due);
   }
   s.frameStart = Impl::Clock::now();
@@ -620,6 +624,47 @@ void DesktopBackend::finishRecording() {
   if (!impl_->recorder->save(impl_->options.recordPath, err)) Log::error(err);
   else std::fprintf(stderr, "halvik: recorded input written to %s\n", impl_->options.recordPath.c_str());
   impl_->recorder.reset();
+}
+
+void DesktopBackend::addAssetFolder(const std::filesystem::path& folder) { impl_->ui().addAssetFolder(folder); }
+
+void DesktopBackend::queueKey(KeyCode key, bool down) {
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+    if (keyFromScancode(static_cast<SDL_Scancode>(sc)) != key) continue;
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = static_cast<SDL_Scancode>(sc);
+    e.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
+    e.key.windowID = SDL_GetWindowID(impl_->window);
+    SDL_PushEvent(&e);
+    return;
+  }
+}
+
+void DesktopBackend::queuePointerMotion(Vector2 rel) {
+  const Impl& s = *impl_;
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.windowID = SDL_GetWindowID(s.window);
+  e.motion.xrel = static_cast<Sint32>(std::lround(rel.x * static_cast<float>(s.windowW) / static_cast<float>(s.drawableW)));
+  e.motion.yrel = static_cast<Sint32>(std::lround(rel.y * static_cast<float>(s.windowH) / static_cast<float>(s.drawableH)));
+  SDL_PushEvent(&e);
+}
+
+void DesktopBackend::queuePointerButton(int button, bool down, Vector2 at) {
+  const Impl& s = *impl_;
+  static const Uint8 kSdl[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE, SDL_BUTTON_X1, SDL_BUTTON_X2};
+  if (button < 0 || button >= 5) return;
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.windowID = SDL_GetWindowID(s.window);
+  e.button.button = kSdl[button];
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = static_cast<Sint32>(std::lround(at.x * static_cast<float>(s.windowW) / static_cast<float>(s.drawableW)));
+  e.button.y = static_cast<Sint32>(std::lround(at.y * static_cast<float>(s.windowH) / static_cast<float>(s.drawableH)));
+  SDL_PushEvent(&e);
 }
 
 Vector2 DesktopBackend::screenSize() const {

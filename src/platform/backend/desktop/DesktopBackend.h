@@ -26,6 +26,7 @@
 // waits out the rest of 1 / targetFrameRate (the application's setting; <= 0 = unlimited) after
 // the swap; vsync is asked for when the driver offers it.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,9 @@ class DesktopBackend : public Backend {
   /// target frame rate from its application. Call once, before the first step.
   void attach(World& world);
 
+  /// An assets folder whose pictures the interface may name without a path (drawTexture).
+  void addAssetFolder(const std::filesystem::path& folder);
+
   bool pumpEvents(Input& input) override;
   void beginFrame() override;
   void drawGui(const std::vector<GuiRecord>& records) override;
@@ -99,6 +103,14 @@ class DesktopBackend : public Backend {
   const std::vector<std::uint8_t>& lastFramePixels() const;
   int lastFrameWidth() const;
   int lastFrameHeight() const;
+
+  // ---- synthetic platform events (tests, demos): queued in SDL's event queue as if the system
+  // had sent them, so they take the same path as a person's input at the next pumpEvents ----
+  void queueKey(KeyCode key, bool down);
+  /// Pointer motion by `rel` drawable pixels (a locked pointer's look motion).
+  void queuePointerMotion(Vector2 rel);
+  /// Pointer button (0 left, 1 right, 2 middle) at a point in drawable pixels.
+  void queuePointerButton(int button, bool down, Vector2 at);
 
   struct Impl;
 

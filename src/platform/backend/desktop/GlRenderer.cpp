@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,42 +16,50 @@
 namespace engine {
 namespace {
 
+// Per-draw data (model matrix, normal matrix, colour, chosen lights) lives in a texture buffer
+// filled once per frame, so a draw needs one integer uniform instead of a matrix upload each.
+// Texels per draw (kDrawTexels): 0-3 model columns, 4-6 normal-matrix columns (texel 4's w:
+// light count), 7 colour, 8-9 light indices. Lights: 3 texels each (position + type, direction +
+// cosine of the half cone, colour x intensity + range).
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+uniform samplerBuffer uDraws;
+uniform int uDraw;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vObjPos;
 out vec3 vObjNormal;
+flat out int vDraw;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  int b = uDraw * 10;
+  mat4 model = mat4(texelFetch(uDraws, b), texelFetch(uDraws, b + 1), texelFetch(uDraws, b + 2), texelFetch(uDraws, b + 3));
+  mat3 normalMat = mat3(texelFetch(uDraws, b + 4).xyz, texelFetch(uDraws, b + 5).xyz, texelFetch(uDraws, b + 6).xyz);
+  vec4 w = model * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
+  vNormal = normalMat * aNormal;
   vObjPos = aPos;
   vObjNormal = aNormal;
+  vDraw = uDraw;
   gl_Position = uViewProj * w;
 }
 )";
 
-// LIGHTING is defined for the lit and transparent programs.
+// LIGHTING is defined for the lit (and transparent) program.
 const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vObjPos;
 in vec3 vObjNormal;
+flat in int vDraw;
 out vec4 fragColor;
-uniform vec4 uColor;
+uniform samplerBuffer uDraws;
+uniform samplerBuffer uLights;
 uniform sampler2D uTex;
 uniform int uHasTex;
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // xyz position, w type (0 spot, 1 directional, 2 point)
-uniform vec4 uLightDir[8];    // xyz direction, w cosine of the half cone
-uniform vec4 uLightColor[8];  // rgb colour x intensity, a range
 vec4 texel() {
   if (uHasTex == 0) return vec4(1.0);
   vec3 n = abs(normalize(vObjNormal));
@@ -58,29 +67,30 @@ vec4 texel() {
   return texture(uTex, uv);
 }
 void main() {
-  vec4 base = uColor * texel();
+  int b = vDraw * 10;
+  vec4 base = texelFetch(uDraws, b + 7) * texel();
 #ifdef LIGHTING
   vec3 n = normalize(vNormal);
   if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;  // two-sided: whatever the winding
   vec3 light = uAmbient;
-  for (int i = 0; i < uLightCount; ++i) {
-    int type = int(uLightPos[i].w + 0.5);
+  int count = int(texelFetch(uDraws, b + 4).w + 0.5);
+  for (int i = 0; i < count; ++i) {
+    int at = int(texelFetch(uDraws, b + 8 + i / 4)[i % 4] + 0.5) * 3;
+    vec4 lp = texelFetch(uLights, at), ld = texelFetch(uLights, at + 1), lc = texelFetch(uLights, at + 2);
+    int type = int(lp.w + 0.5);
     vec3 L;
     float att = 1.0;
     if (type == 1) {
-      L = -uLightDir[i].xyz;
+      L = -ld.xyz;
     } else {
-      vec3 d = uLightPos[i].xyz - vWorld;
+      vec3 d = lp.xyz - vWorld;
       float dist = max(length(d), 1e-4);
       L = d / dist;
-      float f = clamp(1.0 - dist / max(uLightColor[i].a, 1e-4), 0.0, 1.0);
+      float f = clamp(1.0 - dist / max(lc.a, 1e-4), 0.0, 1.0);
       att = f * f;
-      if (type == 0) {
-        float c = dot(-L, uLightDir[i].xyz);
-        att *= smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.2), c);
-      }
+      if (type == 0) att *= smoothstep(ld.w, mix(ld.w, 1.0, 0.2), dot(-L, ld.xyz));
     }
-    light += uLightColor[i].rgb * max(dot(n, L), 0.0) * att;
+    light += lc.rgb * max(dot(n, L), 0.0) * att;
   }
   fragColor = vec4(base.rgb * light, base.a);
 #else
@@ -88,6 +98,9 @@ void main() {
 #endif
 }
 )";
+
+constexpr int kDrawTexels = 10;
+constexpr int kLightTexels = 3;
 
 const char* kLineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -151,21 +164,19 @@ GLuint link(const std::string& vs, const std::string& fs, std::string& error) {
 
 struct MeshProgram {
   GLuint id = 0;
-  GLint model = -1, viewProj = -1, normalMat = -1, color = -1, tex = -1, hasTex = -1, cameraPos = -1,
-        ambient = -1, lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1;
+  GLint viewProj = -1, draw = -1, hasTex = -1, cameraPos = -1, ambient = -1;
   void locate() {
-    model = glGetUniformLocation(id, "uModel");
     viewProj = glGetUniformLocation(id, "uViewProj");
-    normalMat = glGetUniformLocation(id, "uNormalMat");
-    color = glGetUniformLocation(id, "uColor");
-    tex = glGetUniformLocation(id, "uTex");
+    draw = glGetUniformLocation(id, "uDraw");
     hasTex = glGetUniformLocation(id, "uHasTex");
     cameraPos = glGetUniformLocation(id, "uCameraPos");
     ambient = glGetUniformLocation(id, "uAmbient");
-    lightCount = glGetUniformLocation(id, "uLightCount");
-    lightPos = glGetUniformLocation(id, "uLightPos");
-    lightDir = glGetUniformLocation(id, "uLightDir");
-    lightColor = glGetUniformLocation(id, "uLightColor");
+    // Texture units never change: 0 the material's texture, 1 the draws, 2 the lights.
+    glUseProgram(id);
+    glUniform1i(glGetUniformLocation(id, "uTex"), 0);
+    glUniform1i(glGetUniformLocation(id, "uDraws"), 1);
+    glUniform1i(glGetUniformLocation(id, "uLights"), 2);
+    glUseProgram(0);
   }
 };
 
@@ -194,15 +205,13 @@ struct DrawItem {
   float viewDepth = 0;  // metres in front of the camera (transparent sort)
   Vector3 center;       // world bounds, for light choice
   float radius = 0;
-  std::uint64_t key = 0;
+  const LightRecord* lights[GlRenderer::kMaxLightsPerDraw];  // lit programs: the lights chosen
+  int lightCount = 0;
 };
 
 struct PlainDraw {
   GLuint vao;
   GLsizei count;
-  Matrix4x4 model;
-  float normalMat[9];
-  Color color;
 };
 
 bool containsAny(const std::string& s, std::initializer_list<const char*> parts) {
@@ -274,6 +283,9 @@ BuiltinProgram builtinProgramFor(const std::string& name, bool& known) {
 
 struct GlRenderer::Impl {
   MeshProgram programs[2];  // lit (also transparent), unlit
+  GLuint drawBuffer = 0, drawTexture = 0, lightBuffer = 0, lightTexture = 0;
+  int maxDraws = 0;          // the draw buffer's texel limit / kDrawTexels
+  std::vector<float> drawData, lightData;
   GLuint lineProgram = 0;
   GLint lineViewProj = -1;
   GLuint lineVao = 0, lineVbo = 0;
@@ -285,6 +297,7 @@ struct GlRenderer::Impl {
 
   // per-frame lists (capacity kept)
   std::vector<DrawItem> items;
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;  // sort key, index into items
   std::vector<const LightRecord*> directional, local;
   std::vector<LineVertex> lineVerts;
   std::vector<PlainDraw> plain;
@@ -305,6 +318,10 @@ struct GlRenderer::Impl {
       if (t.id) glDeleteTextures(1, &t.id);
     for (auto& p : programs)
       if (p.id) glDeleteProgram(p.id);
+    for (GLuint b : {drawBuffer, lightBuffer})
+      if (b) glDeleteBuffers(1, &b);
+    for (GLuint t : {drawTexture, lightTexture})
+      if (t) glDeleteTextures(1, &t);
     if (lineProgram) glDeleteProgram(lineProgram);
     if (lineVao) glDeleteVertexArrays(1, &lineVao);
     if (lineVbo) glDeleteBuffers(1, &lineVbo);
@@ -420,6 +437,21 @@ bool GlRenderer::init(std::string& error) {
   s.programs[1].id = link(kMeshVertex, unlitFs, error);
   if (!s.programs[1].id) return false;
   for (auto& p : s.programs) p.locate();
+  for (auto [buffer, texture] : {std::pair{&s.drawBuffer, &s.drawTexture}, std::pair{&s.lightBuffer, &s.lightTexture}}) {
+    glGenBuffers(1, buffer);
+    glBindBuffer(GL_TEXTURE_BUFFER, *buffer);
+    glBufferData(GL_TEXTURE_BUFFER, 16, nullptr, GL_STREAM_DRAW);
+    glGenTextures(1, texture);
+    glBindTexture(GL_TEXTURE_BUFFER, *texture);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, *buffer);
+  }
+  glBindTexture(GL_TEXTURE_BUFFER, 0);
+  glBindBuffer(GL_TEXTURE_BUFFER, 0);
+  GLint texels = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &texels);
+  s.maxDraws = std::max(1, texels / kDrawTexels);
+  s.drawData.reserve(1024 * kDrawTexels * 4);
+  s.lightData.reserve(256 * kLightTexels * 4);
   s.lineProgram = link(kLineVertex, kLineFragment, error);
   if (!s.lineProgram) return false;
   s.lineViewProj = glGetUniformLocation(s.lineProgram, "uViewProj");
@@ -435,6 +467,7 @@ bool GlRenderer::init(std::string& error) {
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(3 * sizeof(float)));
   glBindVertexArray(0);
   s.items.reserve(1024);
+  s.order.reserve(1024);
   s.plain.reserve(1024);
   s.lineVerts.reserve(4096);
   s.directional.reserve(16);
@@ -484,8 +517,18 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
       for (int c = 0; c < 4; ++c) p[c] = s.viewProj.at(3, c) + (sgn ? -1.0f : 1.0f) * s.viewProj.at(i, c);
     }
 
-  // Cull and classify.
+  s.directional.clear();
+  s.local.clear();
+  for (const LightRecord& l : frame.lights) (l.type == LightType::Directional ? s.directional : s.local).push_back(&l);
+  const bool noLights = frame.lights.empty();
+
+  // Cull, classify, choose lights.
   s.items.clear();
+  s.order.clear();
+  const Mesh* lastMesh = nullptr;
+  const GpuMesh* lastGpuMesh = nullptr;
+  const Shader* lastShader = nullptr;
+  std::pair<BuiltinProgram, bool> lastClass{BuiltinProgram::Lit, false};
   for (const DrawRecord& d : frame.draws) {
     if (d.kind == DrawKind::Line || !d.meshData) continue;
     const Bounds& b = d.meshData->bounds();
@@ -510,48 +553,135 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
     }
     DrawItem it;
     it.record = &d;
-    it.mesh = s.gpuMesh(d.meshData);
-    if (it.mesh->indexCount == 0) continue;
-    auto [program, blended] = s.classify(d.shader);
-    it.program = program == BuiltinProgram::Unlit ? 1 : 0;
-    it.blended = blended || d.color.a < 0.999f;
-    if (d.renderer) {
-      const Material* mat = d.renderer->drawnMaterial(0);
-      if (mat && mat->mainTexture) it.texture = s.gpuTexture(mat->mainTexture);
+    // Neighbouring records mostly share mesh and shader: one-entry caches skip the lookups.
+    if (d.meshData.get() != lastMesh) {
+      lastMesh = d.meshData.get();
+      lastGpuMesh = s.gpuMesh(d.meshData);
     }
+    it.mesh = lastGpuMesh;
+    if (it.mesh->indexCount == 0) continue;
+    const Material* mat = d.renderer ? d.renderer->drawnMaterial(0) : nullptr;
+    const Shader* shader = mat ? mat->shader.get() : nullptr;
+    if (!shader || shader != lastShader) {
+      lastShader = shader;
+      lastClass = s.classify(d.shader);
+    }
+    it.program = lastClass.first == BuiltinProgram::Unlit ? 1 : 0;
+    it.blended = lastClass.second || d.color.a < 0.999f;
+    if (mat && mat->mainTexture) it.texture = s.gpuTexture(mat->mainTexture);
     it.center = c;
     it.radius = we.magnitude();
     it.viewDepth = Vector3::dot(c - cam.position, camForward);
-    it.key = (static_cast<std::uint64_t>(it.blended) << 63) | (static_cast<std::uint64_t>(it.program) << 56) |
-             (static_cast<std::uint64_t>(it.texture & 0xffffff) << 32) |
-             (static_cast<std::uint64_t>(it.mesh->vao) & 0xffffffffu);
+    if (it.program == 0) {
+      // Every directional light, then the nearest local lights in reach, by insertion into a
+      // small fixed array.
+      int nc = 0;
+      for (const LightRecord* l : s.directional)
+        if (nc < kMaxLightsPerDraw) it.lights[nc++] = l;
+      const LightRecord* best[kMaxLightsPerDraw];
+      float bestDist[kMaxLightsPerDraw];
+      int nb = 0;
+      const int room = kMaxLightsPerDraw - nc;
+      for (const LightRecord* l : s.local) {
+        float dist = Vector3::distance(l->position, c) - it.radius;
+        if (dist > l->range || room <= 0) continue;
+        int at = nb;
+        while (at > 0 && bestDist[at - 1] > dist) --at;
+        if (at >= room) continue;
+        int last = std::min(nb, room - 1);
+        for (int k = last; k > at; --k) best[k] = best[k - 1], bestDist[k] = bestDist[k - 1];
+        best[at] = l;
+        bestDist[at] = dist;
+        nb = std::min(nb + 1, room);
+      }
+      for (int k = 0; k < nb; ++k) it.lights[nc++] = best[k];
+      it.lightCount = nc;
+    }
+
+    // One sort key: opaque draws by program, texture and mesh (fewest state changes),
+    // then the blended ones far to near.
+    std::uint64_t key;
+    if (it.blended) {
+      std::uint32_t bits;
+      std::memcpy(&bits, &it.viewDepth, sizeof bits);
+      bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);  // float order as integer order
+      key = (1ull << 63) | static_cast<std::uint64_t>(~bits);
+    } else {
+      key = (static_cast<std::uint64_t>(it.program) << 62) | (static_cast<std::uint64_t>(it.texture & 0xffffffu) << 32) |
+            (static_cast<std::uint64_t>(it.mesh->vao) & 0xffffffffu);
+    }
+    s.order.push_back({key, static_cast<std::uint32_t>(s.items.size())});
     s.items.push_back(it);
   }
-  // Opaque by program, texture, mesh (fewest state changes); blended far to near after them.
-  std::sort(s.items.begin(), s.items.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.blended != b.blended) return !a.blended;
-    if (a.blended) return a.viewDepth > b.viewDepth;
-    return a.key < b.key;
-  });
+  std::sort(s.order.begin(), s.order.end());
 
-  s.directional.clear();
-  s.local.clear();
-  for (const LightRecord& l : frame.lights) (l.type == LightType::Directional ? s.directional : s.local).push_back(&l);
-  const bool noLights = frame.lights.empty();
+
+  // The frame's lights, then every drawn item's data, in draw order, into the texture buffers.
+  s.lightData.clear();
+  auto putLight = [&](const LightRecord& l) {
+    const float type = l.type == LightType::Spot ? 0.0f : (l.type == LightType::Directional ? 1.0f : 2.0f);
+    const Vector3 fwd = l.direction.normalized();
+    const float cosHalf = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
+    s.lightData.insert(s.lightData.end(), {l.position.x, l.position.y, l.position.z, type, fwd.x, fwd.y, fwd.z, cosHalf,
+                                           l.color.r * l.intensity, l.color.g * l.intensity, l.color.b * l.intensity, l.range});
+  };
+  for (const LightRecord& l : frame.lights) putLight(l);
+  if (noLights) {  // a soft light from above, so that an unlit scene is not black
+    LightRecord sky;
+    sky.type = LightType::Directional;
+    sky.direction = Vector3{0.3f, -1.0f, 0.5f}.normalized();
+    sky.intensity = 0.8f;
+    putLight(sky);
+  }
+  if (s.order.size() > static_cast<size_t>(s.maxDraws)) {
+    stats_.culled += static_cast<int>(s.order.size()) - s.maxDraws;  // beyond the buffer's reach
+    s.order.resize(static_cast<size_t>(s.maxDraws));
+  }
+  s.drawData.resize(s.order.size() * kDrawTexels * 4);
+  s.plain.clear();
+  for (size_t k = 0; k < s.order.size(); ++k) {
+    const DrawItem& it = s.items[s.order[k].second];
+    const DrawRecord& d = *it.record;
+    float* out = &s.drawData[k * kDrawTexels * 4];
+    std::copy(d.world.m.begin(), d.world.m.end(), out);
+    float nm[9];
+    normalMatrix(d.world, nm);
+    for (int c = 0; c < 3; ++c) {
+      out[16 + c * 4] = nm[c * 3], out[17 + c * 4] = nm[c * 3 + 1], out[18 + c * 4] = nm[c * 3 + 2];
+      out[19 + c * 4] = 0;
+    }
+    const int lights = noLights ? (it.program == 0 ? 1 : 0) : it.lightCount;
+    out[19] = static_cast<float>(lights);
+    out[28] = d.color.r, out[29] = d.color.g, out[30] = d.color.b, out[31] = d.color.a;
+    for (int i = 0; i < 8; ++i)
+      out[32 + i] = i < lights ? static_cast<float>(noLights ? 0 : it.lights[i] - frame.lights.data()) : 0.0f;
+    s.plain.push_back({it.mesh->vao, it.mesh->indexCount});
+  }
+  // Orphan and refill: the GL may still read last frame's contents.
+  glBindBuffer(GL_TEXTURE_BUFFER, s.drawBuffer);
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(16, s.drawData.size() * sizeof(float))),
+               s.drawData.empty() ? nullptr : s.drawData.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_TEXTURE_BUFFER, s.lightBuffer);
+  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(16, s.lightData.size() * sizeof(float))),
+               s.lightData.empty() ? nullptr : s.lightData.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_TEXTURE_BUFFER, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_BUFFER, s.drawTexture);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_BUFFER, s.lightTexture);
+  glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glActiveTexture(GL_TEXTURE0);
 
-  s.plain.clear();
   int currentProgram = -1;
   GLuint currentTexture = ~0u;
   bool blending = false;
-  for (const DrawItem& it : s.items) {
-    const DrawRecord& d = *it.record;
+  for (size_t k = 0; k < s.order.size(); ++k) {
+    const DrawItem& it = s.items[s.order[k].second];
     if (it.blended && !blending) {
       blending = true;
       glEnable(GL_BLEND);
@@ -565,7 +695,6 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
       glUseProgram(p.id);
       glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, s.viewProj.m.data());
       glUniform3f(p.cameraPos, cam.position.x, cam.position.y, cam.position.z);
-      glUniform1i(p.tex, 0);
       glUniform3f(p.ambient, 0.35f, 0.35f, 0.38f);
       currentTexture = ~0u;
     }
@@ -575,68 +704,10 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
       glBindTexture(GL_TEXTURE_2D, it.texture);
       glUniform1i(p.hasTex, it.texture ? 1 : 0);
     }
-    float nm[9];
-    normalMatrix(d.world, nm);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, d.world.m.data());
-    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, nm);
-    glUniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
-
-    if (it.program == 0) {
-      // Lights for this draw: every directional one, then the nearest local ones in reach.
-      float pos[kMaxLightsPerDraw][4], dir[kMaxLightsPerDraw][4], col[kMaxLightsPerDraw][4];
-      int n = 0;
-      auto put = [&](const LightRecord& l) {
-        float type = l.type == LightType::Spot ? 0.0f : (l.type == LightType::Directional ? 1.0f : 2.0f);
-        Vector3 fwd = l.direction.normalized();
-        pos[n][0] = l.position.x, pos[n][1] = l.position.y, pos[n][2] = l.position.z, pos[n][3] = type;
-        dir[n][0] = fwd.x, dir[n][1] = fwd.y, dir[n][2] = fwd.z;
-        dir[n][3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
-        col[n][0] = l.color.r * l.intensity, col[n][1] = l.color.g * l.intensity, col[n][2] = l.color.b * l.intensity;
-        col[n][3] = l.range;
-        ++n;
-      };
-      for (const LightRecord* l : s.directional)
-        if (n < kMaxLightsPerDraw) put(*l);
-      // Nearest local lights in reach, by insertion into a small fixed array.
-      const LightRecord* best[kMaxLightsPerDraw];
-      float bestDist[kMaxLightsPerDraw];
-      int nb = 0;
-      const int room = kMaxLightsPerDraw - n;
-      for (const LightRecord* l : s.local) {
-        float dist = Vector3::distance(l->position, it.center) - it.radius;
-        if (dist > l->range || room <= 0) continue;
-        int at = nb;
-        while (at > 0 && bestDist[at - 1] > dist) --at;
-        if (at >= room) continue;
-        int last = std::min(nb, room - 1);
-        for (int k = last; k > at; --k) best[k] = best[k - 1], bestDist[k] = bestDist[k - 1];
-        best[at] = l;
-        bestDist[at] = dist;
-        nb = std::min(nb + 1, room);
-      }
-      for (int k = 0; k < nb; ++k) put(*best[k]);
-      if (noLights) {
-        LightRecord sky;
-        sky.type = LightType::Directional;
-        sky.direction = Vector3{0.3f, -1.0f, 0.5f}.normalized();
-        sky.intensity = 0.8f;
-        put(sky);
-      }
-      glUniform1i(p.lightCount, n);
-      if (n) {
-        glUniform4fv(p.lightPos, n, &pos[0][0]);
-        glUniform4fv(p.lightDir, n, &dir[0][0]);
-        glUniform4fv(p.lightColor, n, &col[0][0]);
-      }
-    } else {
-      glUniform1i(p.lightCount, 0);
-    }
+    glUniform1i(p.draw, static_cast<GLint>(k));
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawn;
-    PlainDraw pd{it.mesh->vao, it.mesh->indexCount, d.world, {}, d.color};
-    std::copy(nm, nm + 9, pd.normalMat);
-    s.plain.push_back(pd);
   }
   glBindVertexArray(0);
 
@@ -681,22 +752,22 @@ void GlRenderer::drawOverlayLines(const std::vector<OverlayLine>& lines) {
 }
 
 void GlRenderer::replayPlainDraws() {
+  // The same draw calls in the same GL state (program, this frame's draw buffer), without the
+  // culling, sorting, light choice, packing and state tracking of drawFrame.
   Impl& s = *impl_;
   const MeshProgram& p = s.programs[0];
   glUseProgram(p.id);
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, s.viewProj.m.data());
-  glUniform1i(p.lightCount, 0);
-  glUniform1i(p.hasTex, 0);
-  for (const PlainDraw& d : s.plain) {
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, d.model.m.data());
-    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, d.normalMat);
-    glUniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
-    glBindVertexArray(d.vao);
-    glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT, nullptr);
+  for (size_t k = 0; k < s.plain.size(); ++k) {
+    glUniform1i(p.draw, static_cast<GLint>(k));
+    glBindVertexArray(s.plain[k].vao);
+    glDrawElements(GL_TRIANGLES, s.plain[k].count, GL_UNSIGNED_INT, nullptr);
   }
   glBindVertexArray(0);
   glUseProgram(0);
 }
+
+void GlRenderer::finish() { glFinish(); }
 
 bool GlRenderer::lastViewProjection(float out[16]) const {
   if (!impl_->hasView) return false;

@@ -22,8 +22,13 @@
 //  - line renderers as camera-facing ribbons `width` metres wide; debug lines and overlay lines
 //    as one-pixel lines;
 //  - only renderers whose world bounds touch the camera's view (frustum culling).
-// The frame's lists (draw items, light choices, line vertices) live in members that keep their
-// capacity, so a steady frame allocates nothing in the draw path.
+// Submission: the frame's per-draw data (matrices, colour, chosen lights) and its lights go to
+// the GL once per frame in two texture buffers; a draw then costs one integer uniform, a vertex
+// array bind and the draw call (texture and program changes only where the sorted order changes
+// them). A frame draws at most as many meshes as the draw buffer holds (GL_MAX_TEXTURE_BUFFER_SIZE
+// / 10, at least 6,553); the rest count as culled. The frame's lists (draw items, sort order,
+// packed data, line vertices) live in members that keep their capacity, so a steady frame
+// allocates nothing in the draw path.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,10 +83,13 @@ class GlRenderer : public RenderDevice {
 
   const RenderStats& stats() const { return stats_; }
 
-  /// Issues the GL draw calls of the last frame's meshes again in a plain loop: one program,
-  /// per draw only the matrices, colour and vertex array. The benchmark's baseline for the
-  /// submission cost of drawFrame.
+  /// Issues the GL draw calls of the last frame's meshes again in a plain loop, in the same GL
+  /// state (one program, the frame's draw data), per draw only the draw index and the vertex
+  /// array: the benchmark's baseline for the submission cost of drawFrame.
   void replayPlainDraws();
+
+  /// Waits until the GL has carried out every call so far (benchmarks).
+  void finish();
 
   /// The view-projection of the last frame (for overlays and labels).
   bool lastViewProjection(float out[16]) const;

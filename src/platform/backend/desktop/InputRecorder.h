@@ -6,7 +6,8 @@
 // What it records, at the game time of the frame that took it in: key holds and releases
 // ("hold" / "release", pointer buttons 1..4 as Mouse1..Mouse4), a press of pointer button 0 as
 // a "tap" at its position (interface clicks and shots), and pointer-lock look motion as "axis
-// Mouse X" / "axis Mouse Y" values per frame, back to 0 when the pointer rests.
+// Mouse X" / "Mouse Y" and "Mouse X touch" / "Mouse Y touch" values per frame (pixels x 0.1, the
+// default mapping's scale), back to 0 when the pointer rests.
 // The promise holds because the recording run uses a fixed frame time (the --frame-time value,
 // default 1/60 s) for the game while pacing to real time, and look motion reaches the game as
 // the same axis values the replay sets. Not recorded: pointer motion while the pointer is free

@@ -226,7 +226,7 @@ bool InterfaceRenderer::init(std::string& error) {
   return true;
 }
 
-void InterfaceRenderer::setAssetsDir(const std::filesystem::path& assets) {
+void InterfaceRenderer::addAssetFolder(const std::filesystem::path& assets) {
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(assets, ec);
        !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {

@@ -36,9 +36,9 @@ class InterfaceRenderer : public InterfaceDevice {
 
   /// Sets up ImGui's GL renderer and the fonts. False with `error` when the GL side fails.
   bool init(std::string& error);
-  /// Where interface textures named without a path are looked up (every picture file under
-  /// the folder, by its name without extension).
-  void setAssetsDir(const std::filesystem::path& assets);
+  /// Adds a folder where interface textures named without a path are looked up (every picture
+  /// file under it, by its name without extension; the first folder added wins a name).
+  void addAssetFolder(const std::filesystem::path& folder);
 
   void beginFrame(int width, int height, float dt);
   void drawInterface(const InterfaceFrame& frame) override;
