@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../../.."
 sox -n -r 22050 -c 1 tests/data/desktop/sounds/tone.ogg synth 0.25 sine 440 vol 0.5
+# (huge-tables.ogg and bad-comment-length.ogg, in sounds/ and fuzz/corpus/ogg_clip/, are not
+# made here: they are damaged streams the Ogg fuzz target found, kept as they were.)
 # Fuzz seeds stay under the fuzzer's 4 KiB input size.
 sox -n -r 8000 -c 1 fuzz/corpus/ogg_clip/mono.ogg synth 0.05 sine 300
 sox -n -r 8000 -c 2 fuzz/corpus/ogg_clip/stereo.ogg synth 0.05 sine 300 sine 500
