@@ -131,7 +131,7 @@ class RawCrowd {
     rp.maxSpeed = walking ? 0.5f : 0.0f;
     rp.collisionQueryRange = rp.radius * 12;
     rp.pathOptimizationRange = rp.radius * 30;
-    rp.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE;
+    rp.updateFlags = bench_support::kRawAgentFlags;
     rp.obstacleAvoidanceType = 2;
     for (node_AIMovement* a : agents) {
       Vector3 p = a->transform().position();
@@ -150,7 +150,7 @@ class RawCrowd {
   RawCrowd& operator=(const RawCrowd&) = delete;
 
   void update(float dt) {
-    crowd_->update(dt, nullptr);
+    bench_support::updateRawCrowd(crowd_, dt, timers_);
     if (!walking_) return;
     for (size_t i = 0; i < ids_.size(); ++i) {
       const dtCrowdAgent* ag = crowd_->getAgent(ids_[i]);
@@ -176,6 +176,7 @@ class RawCrowd {
   bool walking_;
   std::vector<int> ids_;
   std::vector<Vector3> homes_, goals_;
+  std::vector<float> timers_;
   unsigned next_ = 0;
 };
 

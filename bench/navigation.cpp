@@ -133,7 +133,7 @@ void CrowdFrame(benchmark::State& state) {
   rp.maxSpeed = params.speed;
   rp.collisionQueryRange = params.radius * 12;
   rp.pathOptimizationRange = params.radius * 30;
-  rp.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE;
+  rp.updateFlags = bench_support::kRawAgentFlags;
   rp.obstacleAvoidanceType = 2;
   const dtNavMeshQuery* rq = raw->getNavMeshQuery();
   const float* ext = raw->getQueryExtents();
@@ -168,9 +168,10 @@ void CrowdFrame(benchmark::State& state) {
       }
     }
   };
+  std::vector<float> rawTimers;
   for (int f = 0; f < 60; ++f) {  // a second of walking, so that every agent is under way
     ours.update(kDt);
-    raw->update(kDt, nullptr);
+    bench_support::updateRawCrowd(raw, kDt, rawTimers);
     retarget();
   }
   constexpr int kFrames = 20;
@@ -178,7 +179,7 @@ void CrowdFrame(benchmark::State& state) {
   for (auto _ : state) {
     for (int f = 0; f < kFrames; ++f) {
       t += seconds([&] { ours.update(kDt); });
-      b += seconds([&] { raw->update(kDt, nullptr); });
+      b += seconds([&] { bench_support::updateRawCrowd(raw, kDt, rawTimers); });
       retarget();
     }
   }

@@ -28,9 +28,10 @@ engine::Routine SecureLoader::LoadSecureModel() {
   auto request = std::make_unique<engine::WebRequest>(path);
   request->send();
   co_await engine::wait::nextFrame();  // the read runs while the frame goes on
-  // A headless run simulates frames far faster than a disk answers: there the routine waits for
-  // the read, so the models arrive in the same frame of every run.
-  if (world().application().headless()) request->wait();
+  // The routine then waits for the read (a local file of a few hundred kilobytes, well inside a
+  // frame), so the models arrive in the same frame of every run, headless or in a window: a play
+  // recorded in the window replays headless to the same log.
+  request->wait();
   while (!request->isDone()) co_await engine::wait::nextFrame();
 
   if (request->isNetworkError() || request->isProtocolError()) {

@@ -11,9 +11,9 @@
 // value the shipped file is packed with as its default.
 //
 // Engine moments: start (starts LoadSecureModel). Messages: none.
-// Routines: "LoadSecureModel" (waits a frame at a time for the file read; headless, where frames
-//   are simulated, it waits for the read in the frame after the start, so every run places the
-//   models in the same frame).
+// Routines: "LoadSecureModel" (the file is read while the first frame goes on; in the frame after
+//   the start the routine waits for the read to finish, so every run, headless or in a window,
+//   places the models in the same frame and a recorded play replays to the same log).
 // Log lines:
 //   error   "Ошибка загрузки файла: <error text> | Путь: <address>"  the file cannot be read
 //   error   "Бандл не создан из памяти: проверьте ключ шифрования или целостность файла (<where and what>)"

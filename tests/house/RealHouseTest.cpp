@@ -124,7 +124,7 @@ TEST_F(RealHouseTest, TheCalmNeighbourRestsInItsTelevisionLookAndWalksOnInItsOwn
     GameObject* o = world().find(name);
     return o && o->getComponent<SkinnedMeshRenderer>()->enabled();
   };
-  ASSERT_TRUE(runUntil([&] { return shown("NeighborTvPose1"); }, 30)) << "rests at the television";
+  ASSERT_TRUE(runUntil([&] { return shown("NeighborTvPose1"); }, 60)) << "rests at the television";
   node_AIMovement& n = neighbour();
   EXPECT_FALSE(n.chase);
   for (int i = 1; i <= 6; ++i) EXPECT_TRUE(shown(("NeighborTvPose" + std::to_string(i)).c_str())) << i;

@@ -526,6 +526,7 @@ void World::destroyNow(GameObject& root) {
     sib.erase(std::remove(sib.begin(), sib.end(), &root.transform_), sib.end());
     root.transform_.parent_ = nullptr;
   }
+  deadObjects_ = true;
   for (GameObject* g : all) {
     g->markDead();
     if (g->isTemplate_)
@@ -539,6 +540,9 @@ void World::destroyNow(GameObject& root) {
 }
 
 void World::freeDeadObjects() {
+  // Only frames that destroyed something pay for the pass over every object.
+  if (!deadObjects_) return;
+  deadObjects_ = false;
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o || !o->alive(); }),
                  objects_.end());
 }

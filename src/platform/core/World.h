@@ -171,6 +171,7 @@ class World {
   void compactLists();
   void destroyNow(GameObject& obj);
   void freeDeadObjects();
+  bool deadObjects_ = false;  // objects_ holds dead objects since the last freeDeadObjects()
   void destroyComponentNow(Component& c);
   void flushDestructions();
   void unloadScene();

@@ -43,8 +43,10 @@ using DetailPtr = std::unique_ptr<rcPolyMeshDetail, RcDeleter<rcPolyMeshDetail, 
 
 // Above this many voxel columns one bake would need hundreds of megabytes.
 constexpr long kMaxGridColumns = 4l * 1024 * 1024;
-// Detour quantises bounding volumes to 16 bits per axis.
-constexpr double kMaxCellsPerAxis = 65535;
+// Cells along one axis: Detour quantises bounding volumes to 16 bits per axis, and Recast's
+// contour tracing grows with the square of an edge's length in cells (a sliver 8 km long took
+// seconds); 16,384 cells are 2.7 km at the default cell size, far beyond a house.
+constexpr double kMaxCellsPerAxis = 16384;
 // Columns times height layers: the rasteriser's work.
 constexpr double kMaxGridCells = 256.0 * 1024 * 1024;
 

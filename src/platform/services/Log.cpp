@@ -22,7 +22,6 @@ bool gFileFailed = false;
 std::atomic<bool> gEcho{true};
 std::atomic<const void*> gClockOwner{nullptr};
 std::atomic<double> gGameTime{-1};
-thread_local const std::string* gSpeaker = nullptr;
 std::vector<LogCapture*>& captures() {
   static std::vector<LogCapture*> list;
   return list;
@@ -110,11 +109,9 @@ void Log::releaseClock(const void* owner) {
   if (gClockOwner.compare_exchange_strong(mine, nullptr)) gGameTime.store(-1, std::memory_order_relaxed);
 }
 
-LogSpeaker::LogSpeaker(const std::string& objectName) : previous_(gSpeaker) { gSpeaker = &objectName; }
-LogSpeaker::~LogSpeaker() { gSpeaker = previous_; }
 
 void Log::write(LogLevel level, std::string_view text, std::string_view note) {
-  LogLine entry{level, std::string(text), gSpeaker ? *gSpeaker : std::string(), std::string(note),
+  LogLine entry{level, std::string(text), logdetail::speaker ? *logdetail::speaker : std::string(), std::string(note),
                 gGameTime.load(std::memory_order_relaxed)};
   std::string line = format(entry);
   line += '\n';

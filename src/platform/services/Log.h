@@ -38,10 +38,16 @@ struct LogLine {
 /// While alive, lines written on this thread name `objectName` ahead of their message. The
 /// engine opens one around every hook, routine step, invocation and message it delivers to a
 /// component, so game code never passes its own name. Nests; the innermost one speaks.
+namespace logdetail {
+// The innermost speaker of this thread. Inline: the engine opens a speaker around every hook
+// it calls, so this must cost no more than two stores.
+inline thread_local const std::string* speaker = nullptr;
+}  // namespace logdetail
+
 class LogSpeaker {
  public:
-  explicit LogSpeaker(const std::string& objectName);
-  ~LogSpeaker();
+  explicit LogSpeaker(const std::string& objectName) : previous_(logdetail::speaker) { logdetail::speaker = &objectName; }
+  ~LogSpeaker() { logdetail::speaker = previous_; }
   LogSpeaker(const LogSpeaker&) = delete;
   LogSpeaker& operator=(const LogSpeaker&) = delete;
 

@@ -177,6 +177,8 @@ TEST(NavMeshBake, BadSettingsAndGeometryAreReportedNotBaked) {
       {"31.7 km strip", {}, strip(31700, 2), "navigation bake too large"},
       {"22 km across", {}, strip(22000, 3), "navigation bake too large"},
       {"31.7 km tall", {}, strip(2, 2, 31700), "navigation bake too large"},
+      // Recast traces a sliver's long edge cell by cell, in time growing with its square.
+      {"8.4 km sliver", {}, strip(8416, 4), "navigation bake too large"},
   };
   for (const Case& c : cases) {
     const NavBakeResult r = NavMesh::bake(c.geometry, c.settings);
