@@ -17,6 +17,7 @@ void ItemData::awake() {
   world().dontDestroyOnLoad(top);
   originScene_ = world().scenes().activeScene().name;
   wokeWithScene_ = world().isLoading();
+  placedInScene_ = wokeWithScene_;
 }
 
 void ItemData::onSceneLoaded() {
@@ -27,6 +28,7 @@ void ItemData::onSceneLoaded() {
   }
   // Carried out of its scene. It goes on only into another level: the menu and the end scene
   // must not show the house, and a replay of its own level brings the level's own copy.
+  placedInScene_ = false;
   const bool intoLevel = static_cast<bool>(Halvik::playerManager);
   if (intoLevel && world().scenes().activeScene().name != originScene_) return;
   engine::GameObject& top = transform().root().gameObject();

@@ -60,14 +60,21 @@ class GunTest : public HouseTest {
     return *o.getComponent<fireBullet>();
   }
   /// A neighbour with a body collider on `layer` at `at` (one more collider when `two`).
-  NeighbourProbe& neighbourAt(Vector3 at, int layer = kEnemyLayer, bool two = false) {
+  /// With `childCollider`, the collider sits on a child and the message must travel upwards.
+  NeighbourProbe& neighbourAt(Vector3 at, int layer = kEnemyLayer, bool two = false, bool childCollider = false) {
     GameObject& o = make("Neighbour", [&](GameObject& n) {
       n.setLayer(layer);
       n.transform().setPosition(at);
-      n.addComponent<SphereCollider>().isTrigger = true;
+      if (!childCollider) n.addComponent<SphereCollider>().isTrigger = true;
       if (two) n.addComponent<BoxCollider>().isTrigger = true;
       n.addComponent<NeighbourProbe>();
     });
+    if (childCollider)
+      make("Body", [&](GameObject& b) {
+        b.setLayer(layer);
+        b.transform().setParent(&o.transform(), false);
+        b.addComponent<SphereCollider>().isTrigger = true;
+      });
     return *o.getComponent<NeighbourProbe>();
   }
   std::vector<GameObject*> bullets() {
@@ -107,7 +114,7 @@ TEST_F(GunTest, KWakesEveryNeighbourOnTheChosenLayersWithinAThousandMetresThroug
     o.transform().setPosition({0, 0, 3});
     o.addComponent<BoxCollider>().size = {20, 5, 0.5f};
   });
-  NeighbourProbe& behindWall = neighbourAt({0, 0, 8});
+  NeighbourProbe& behindWall = neighbourAt({0, 0, 8}, kEnemyLayer, false, true);
   NeighbourProbe& twoColliders = neighbourAt({0, 0, -900}, kEnemyLayer, true);
   NeighbourProbe& tooFar = neighbourAt({0, 0, 1010});
   NeighbourProbe& otherLayer = neighbourAt({5, 0, 0}, 0);
