@@ -57,16 +57,6 @@ class HouseKeyDoorTest : public spine::SpineTest {
     ASSERT_EQ(r.error, "");
     world().system<InputScriptPlayer>().setEvents(r.events);
   }
-  /// The look axis, as a timeline event: the file form cannot name an axis with spaces in it
-  /// ("Mouse Y touch"), so the event is made here and played by the same player.
-  void look(float value) {
-    InputEvent e;
-    e.time = world().time().time;
-    e.kind = InputEvent::Kind::Axis;
-    e.name = "Mouse Y touch";
-    e.value = value;
-    world().system<InputScriptPlayer>().setEvents({e});
-  }
   /// Runs frames (at most `limit` seconds) until `done`.
   template <class F>
   bool until(F done, double limit) {
@@ -93,11 +83,9 @@ TEST_F(HouseKeyDoorTest, WalkToTheKeyPickItUpAndOpenItsDoorWithIt) {
   frames(2);
 
   // Look down at the floor ahead, then walk until the key's label shows.
-  look(-1);
+  play("0 axis Mouse Y touch -1\n");
   ASSERT_TRUE(until([&] { return looking().y < -0.55f; }, 3.0));
-  look(0);
-  frames(1);
-  play("0 hold W\n");
+  play("0 axis Mouse Y touch 0\n0 hold W\n");
   ASSERT_TRUE(until([&] { return world().gui().find(GuiKind::Label, "Key to the shed") != nullptr; }, 3.0))
       << "the label shows while the player looks at the key";
   play("0 button Fire3 press\n0 release W\n");
@@ -107,11 +95,9 @@ TEST_F(HouseKeyDoorTest, WalkToTheKeyPickItUpAndOpenItsDoorWithIt) {
   EXPECT_EQ(inv.GetItemDataText(), "item0,|1,|-1,|");
 
   // Look up again, walk to the door until it stops the walk, use it, walk through.
-  look(1);
+  play("0 axis Mouse Y touch 1\n");
   ASSERT_TRUE(until([&] { return looking().y > -0.05f; }, 3.0));
-  look(0);
-  frames(1);
-  play("0 hold W\n");
+  play("0 axis Mouse Y touch 0\n0 hold W\n");
   seconds(3.0);
   EXPECT_LT(position().z, door->transform().position().z - 0.3f) << "the locked door stops the walk";
   play("0 release W\n0.1 button Fire3 press\n");
