@@ -130,7 +130,7 @@ void LatchedButton::press() {
   set(false);
 }
 
-void LatchedButton::latch() {
+void LatchedButton::latchChange() {
   down_ = up_ = false;
   std::size_t used = 0;
   while (used < pending_.size()) {

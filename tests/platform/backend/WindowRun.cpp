@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -32,6 +33,22 @@ int runWindowed(const std::string& args, std::string* errors) {
   while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
   int status = pclose(p);
   if (errors) *errors = out;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runSelfWindowed(const std::string& filter, const std::string& environment, std::string* output) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string cmd = "env " + environment + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" +
+                    std::string(asan && *asan ? std::string(asan) + ":" : "") +
+                    "detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24 -nolisten tcp\" /proc/" +
+                    std::to_string(::getpid()) + "/exe --gtest_filter=" + filter + " 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  std::array<char, 512> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+  int status = pclose(p);
+  if (output) *output = out;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <thread>
@@ -665,6 +666,22 @@ void DesktopBackend::queuePointerButton(int button, bool down, Vector2 at) {
   e.button.x = static_cast<Sint32>(std::lround(at.x * static_cast<float>(s.windowW) / static_cast<float>(s.drawableW)));
   e.button.y = static_cast<Sint32>(std::lround(at.y * static_cast<float>(s.windowH) / static_cast<float>(s.drawableH)));
   SDL_PushEvent(&e);
+}
+
+void DesktopBackend::queueText(const std::string& utf8) {
+  // SDL carries text in pieces of at most 31 bytes; cut only between code points.
+  size_t at = 0;
+  while (at < utf8.size()) {
+    size_t n = std::min<size_t>(utf8.size() - at, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+    while (n > 0 && at + n < utf8.size() && (static_cast<unsigned char>(utf8[at + n]) & 0xC0) == 0x80) --n;
+    if (n == 0) return;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = SDL_GetWindowID(impl_->window);
+    std::memcpy(e.text.text, utf8.data() + at, n);
+    SDL_PushEvent(&e);
+    at += n;
+  }
 }
 
 Vector2 DesktopBackend::screenSize() const {

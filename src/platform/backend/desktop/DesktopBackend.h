@@ -111,6 +111,8 @@ class DesktopBackend : public Backend {
   void queuePointerMotion(Vector2 rel);
   /// Pointer button (0 left, 1 right, 2 middle) at a point in drawable pixels.
   void queuePointerButton(int button, bool down, Vector2 at);
+  /// Typed text (UTF-8), as the system's text input sends it.
+  void queueText(const std::string& utf8);
 
   struct Impl;
 
