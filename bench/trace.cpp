@@ -6,7 +6,7 @@
 // 30 frames (half a second: five samples) traced to a file and 30 frames with the trace paused
 // (as without diagnostics) in each iteration, the order alternating, so machine noise and the
 // game's own variation hit both alike. Counters: with_ms and without_ms per frame, added =
-// with / without - 1 (the target is at most 0.02).
+// with / without - 1 (the target is at most 0.02); five repetitions, the median is the figure.
 //
 // SampleCostPerAgent: one house with the neighbour copied until it has `agents` of them; each
 // iteration writes one sample. Counters: us_per_sample and us_per_agent (the sample's time
@@ -105,7 +105,7 @@ void SampleCostPerAgent(benchmark::State& state) {
   std::filesystem::remove(traceFile("halvik-bench-trace-sample.jsonl"));
 }
 
-BENCHMARK(FrameCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(FrameCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(SampleCostPerAgent)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 }  // namespace
