@@ -8,6 +8,7 @@
 #include "kit/ItemManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "platform/diagnostics/Trace.h"
 #include "platform/services/Log.h"
 
 // ---- ItemData -------------------------------------------------------------------------------
@@ -17,6 +18,7 @@ void ItemData::awake() {
   world().dontDestroyOnLoad(top);
   originScene_ = world().scenes().activeScene().name;
   wokeWithScene_ = world().isLoading();
+  placedInScene_ = wokeWithScene_;
 }
 
 void ItemData::onSceneLoaded() {
@@ -27,6 +29,7 @@ void ItemData::onSceneLoaded() {
   }
   // Carried out of its scene. It goes on only into another level: the menu and the end scene
   // must not show the house, and a replay of its own level brings the level's own copy.
+  placedInScene_ = false;
   const bool intoLevel = static_cast<bool>(Halvik::playerManager);
   if (intoLevel && world().scenes().activeScene().name != originScene_) return;
   engine::GameObject& top = transform().root().gameObject();
@@ -67,6 +70,7 @@ void ItemData::Pickup(CharacterSystem* character) {
   // The object goes only once the item is in the inventory: a key that vanished without
   // arriving would leave its door locked for good.
   if (!ignore && !takeInto(*inventory)) return;
+  engine::traceEvent(world(), "pickup", {{"item", gameObject().name()}, {"player", character->gameObject().name()}});
   playPickupSound();
   RemoveItem();
 }

@@ -57,6 +57,8 @@ class ItemData : public engine::Component {
 
   /// "<object name> (ItemData)": how the log lines name an item.
   std::string describe() const;
+  /// True for an item that came with its scene's file (not dropped, spawned or carried in).
+  bool placedInScene() const { return placedInScene_; }
 
   void awake() override;
   void fixedUpdate() override;
@@ -72,6 +74,7 @@ class ItemData : public engine::Component {
   void removeItem();
   std::string originScene_;
   bool wokeWithScene_ = false;
+  bool placedInScene_ = false;
 };
 
 class ItemBackpack : public ItemData {

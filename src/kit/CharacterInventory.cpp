@@ -1,6 +1,7 @@
 #include "kit/CharacterInventory.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "game/Halvik.h"
 #include "items/ItemText.h"
@@ -294,6 +295,22 @@ bool CharacterInventory::SetItemDataText(const std::string& text, std::string& w
   // What was just read is what the store holds.
   savedCount_ = UpdateCount;
   return true;
+}
+
+void CharacterInventory::ClaimSceneCopies() {
+  std::unordered_map<std::string, int> held;
+  for (const ItemCollectorPtr& s : Items)
+    if (s && s->Item && s->Num > 0) held[s->Item->ItemID] += s->Num;
+  if (held.empty()) return;
+  for (ItemData* item : world().findObjectsOfType<ItemData>()) {
+    if (!item->placedInScene() || dynamic_cast<ItemBackpack*>(item) || item->gameObject().isDestroyPending()) continue;
+    const auto it = held.find(item->ItemID);
+    const int units = std::max(item->Quantity, 1);
+    if (it == held.end() || it->second < units) continue;
+    it->second -= units;
+    item->gameObject().setActive(false);
+    world().destroy(item->gameObject());
+  }
 }
 
 void CharacterInventory::OnThisThingDead() {

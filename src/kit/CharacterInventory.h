@@ -84,6 +84,10 @@ class CharacterInventory : public engine::Component {
   /// Replaces the slots with those of a saved item text; false, leaving the inventory empty,
   /// when the text is damaged or names an ID the catalogue does not have (`why` says which).
   bool SetItemDataText(const std::string& text, std::string& why);
+  /// Removes the scene's own copies of what the inventory holds: a restored character that kept
+  /// the key it picked up in an earlier play does not find that key on the floor again. Items
+  /// it used up or dropped come back with the scene. Each scene item counts its Quantity.
+  void ClaimSceneCopies();
   /// Set by the player save when it restored a record: no starter items then.
   bool restored = false;
 

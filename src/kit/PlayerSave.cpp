@@ -107,9 +107,14 @@ void PlayerSave::RestoreInventory(CharacterSystem& character, const std::string&
   if (!inventory || !store.hasKey(inventoryKey(saveKey))) return;
   inventory->restored = true;
   std::string why;
-  if (!inventory->SetItemDataText(store.getString(inventoryKey(saveKey)), why))
+  if (!inventory->SetItemDataText(store.getString(inventoryKey(saveKey)), why)) {
     engine::Log::warning("Inventory of " + saveKey + " is damaged (" + why +
                          "); the character starts with an empty inventory");
+    return;
+  }
+  // Only when the level has just loaded: a character respawned later in the same play leaves
+  // what still lies about alone (it was never taken).
+  if (world().isLoading()) inventory->ClaimSceneCopies();
 }
 
 HALVIK_COMPONENT(PlayerSave) {}

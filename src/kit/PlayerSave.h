@@ -52,8 +52,9 @@ class PlayerSave : public engine::Component {
   /// Writes the character's inventory (not for a dead character). The inventory calls it
   /// whenever it changed.
   void SaveInventory(CharacterSystem& character);
-  /// Puts the inventory saved under saveKey into the character's inventory. A damaged record
-  /// is left out with one warning: the character starts with an empty inventory.
+  /// Puts the inventory saved under saveKey into the character's inventory, and, while the level
+  /// is loading, takes the scene's own copies of what it holds out of it (no key found twice). A damaged record is left
+  /// out with one warning: the character starts with an empty inventory.
   void RestoreInventory(CharacterSystem& character, const std::string& saveKey);
   /// The stored user ID, made and stored first if there is none yet.
   std::string UserID();

@@ -11,7 +11,9 @@
 #include "items/PlacingArea.h"
 #include "items/WoodFind.h"
 #include "kit/DoorFrame.h"
+#include "kit/CharacterHUDCanvas.h"
 #include "kit/HitMark.h"
+#include "kit/ItemStocker.h"
 #include "kit/PlacingTool.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
@@ -464,6 +466,34 @@ TEST_F(DoorTest, AnInteractionPointLetsGoOfACharacterThatWalksAway) {
   point.update();
   EXPECT_FALSE(point.characterTemp);
   EXPECT_FALSE(point.ShowInfo) << "cleared in the frame it lets go";
+}
+
+TEST_F(DoorTest, AStorageBoxOpensItsPageForTheCharacterAndClosesWhenItWalksAway) {
+  world().beginBatch();
+  GameObject& hud = world().createObject("HUD");
+  CharacterHUDCanvas& canvas = hud.addComponent<CharacterHUDCanvas>();
+  GameObject& page = world().createObject("Stock");
+  page.transform().setParent(&hud.transform());
+  page.addComponent<PanelInstance>();
+  page.setActive(false);
+  GameObject& box = world().createObject("Chest");
+  box.addComponent<CharacterInventory>();
+  ItemStocker& stocker = box.addComponent<ItemStocker>();
+  world().endBatch();
+  Halvik::Hud = &canvas;
+  CharacterSystem& c = character("Character", {0, 0, 1});
+  frames(1);
+  EXPECT_EQ(stocker.inventory.get(), box.getComponent<CharacterInventory>());
+  press(stocker, c);
+  frames(1);
+  EXPECT_TRUE(stocker.Opened);
+  EXPECT_TRUE(canvas.isOpen("Stock"));
+  c.transform().setPosition({0, 0, 3});
+  frames(1);
+  EXPECT_FALSE(stocker.Opened);
+  EXPECT_FALSE(stocker.characterTemp);
+  EXPECT_FALSE(canvas.isOpen("Stock"));
+  Halvik::Hud.reset();
 }
 
 }  // namespace

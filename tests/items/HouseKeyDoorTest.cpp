@@ -59,16 +59,6 @@ class HouseKeyDoorTest : public spine::SpineTest {
     ASSERT_EQ(r.error, "");
     world().system<InputScriptPlayer>().setEvents(r.events);
   }
-  /// The look axis, as a timeline event: the file form cannot name an axis with spaces in it
-  /// ("Mouse Y touch"), so the event is made here and played by the same player.
-  void look(float value) {
-    InputEvent e;
-    e.time = world().time().time;
-    e.kind = InputEvent::Kind::Axis;
-    e.name = "Mouse Y touch";
-    e.value = value;
-    world().system<InputScriptPlayer>().setEvents({e});
-  }
   /// Runs frames (at most `limit` seconds) until `done`.
   template <class F>
   bool until(F done, double limit) {
@@ -98,9 +88,9 @@ TEST_F(HouseKeyDoorTest, WalkToTheKeyPickItUpAndOpenItsDoorWithIt) {
   frames(2);
 
   // Look down at the drawer, open it, then walk up until the key's label shows.
-  look(-1);
+  play("0 axis Mouse Y touch -1\n");
   ASSERT_TRUE(until([&] { return looking().y < -0.72f; }, 3.0));
-  look(0);
+  play("0 axis Mouse Y touch 0\n");
   seconds(0.8);  // a drawer moves at most once per 0.8 s, counted from the level's start too
   EXPECT_EQ(world().gui().find(GuiKind::Label, "Key to the shed"), nullptr) << "hidden in the shut drawer";
   play("0 button Fire3 press\n");
@@ -123,11 +113,9 @@ TEST_F(HouseKeyDoorTest, WalkToTheKeyPickItUpAndOpenItsDoorWithIt) {
   character()->transform().setRotation(Quaternion::euler(0, 90, 0));
   frames(2);
   // Look up again, walk to the door until it stops the walk, use it, walk through.
-  look(1);
+  play("0 axis Mouse Y touch 1\n");
   ASSERT_TRUE(until([&] { return looking().y > -0.05f; }, 3.0));
-  look(0);
-  frames(1);
-  play("0 hold W\n");
+  play("0 axis Mouse Y touch 0\n0 hold W\n");
   seconds(3.0);
   EXPECT_LT(position().x, doorAt.x - 0.3f) << "the locked door stops the walk";
   play("0 release W\n0.1 button Fire3 press\n");

@@ -16,9 +16,9 @@ class InventorySaveTest : public spine::SpineTest {
  protected:
   ~InventorySaveTest() override { Halvik::itemManager.reset(); }
 
-  /// Menu and a level "house" whose registry holds a catalogue of one key; the key lies on the
-  /// floor inside the house's root object, 2 m in front of the spawn point.
-  void loadGame() {
+  /// Menu and a level "house" whose registry holds a catalogue of one key; `keys` keys lie on
+  /// the floor inside the house's root object, 2 m (3 m, ...) in front of the spawn point.
+  void loadGame(int keys = 1) {
     GameObject& player = playerTemplate();
     if (!player.getComponent<CharacterInventory>()) player.addComponent<CharacterInventory>();
     if (!world().findTemplate("Key")) {
@@ -27,14 +27,17 @@ class InventorySaveTest : public spine::SpineTest {
       key.addComponent<ItemData>().ItemName = "Key";
     }
     world().scenes().registerScene("End", [](World& w) { w.createObject("EndScreen"); });
-    loadMenuWithLevel("house", [](World& w) {
+    loadMenuWithLevel("house", [keys](World& w) {
       GameObject& catalogue = w.createObject("Catalogue");
       catalogue.addComponent<ItemManager>().ItemsList = {w.findTemplate("Key")->getComponent<ItemData>()};
       GameObject& house = w.createObject("House");
-      GameObject& key = w.instantiate(*w.findTemplate("Key"), {0, 0.1f, 2}, Quaternion::identity());
-      key.setName("FloorKey");
-      key.getComponent<ItemData>()->ItemID = "item0";
-      key.transform().setParent(&house.transform());
+      for (int i = 0; i < keys; ++i) {
+        GameObject& key =
+            w.instantiate(*w.findTemplate("Key"), {0, 0.1f, 2.0f + static_cast<float>(i)}, Quaternion::identity());
+        key.setName("FloorKey");
+        key.getComponent<ItemData>()->ItemID = "item0";
+        key.transform().setParent(&house.transform());
+      }
     });
   }
 
@@ -70,7 +73,7 @@ TEST_F(InventorySaveTest, AKeyPickedUpJustBeforeTheCatchComesBackWithTheNextChar
   EXPECT_EQ(floorKeys(), 0);
 }
 
-TEST_F(InventorySaveTest, TheInventorySurvivesARestartOfTheGame) {
+TEST_F(InventorySaveTest, TheInventorySurvivesARestartOfTheGameAndTheKeptKeyIsNotOnTheFloorAgain) {
   loadGame();
   playLevel();
   pickUpFloorKey();
@@ -80,6 +83,27 @@ TEST_F(InventorySaveTest, TheInventorySurvivesARestartOfTheGame) {
   playLevel();
   ASSERT_TRUE(pm().playingCharacter);
   EXPECT_EQ(inventory().GetItemDataText(), "item0,|1,|-1,|");
+  EXPECT_EQ(floorKeys(), 0) << "the key is in the pocket, not twice in the game";
+  // Used up (or dropped) since: the next play finds it where it lay.
+  ASSERT_TRUE(inventory().RemoveItem(inventory().Items[0]->Item.get(), 1));
+  frames(1);
+  restartWorld();
+  loadGame();
+  playLevel();
+  EXPECT_TRUE(inventory().Items.empty());
+  EXPECT_EQ(floorKeys(), 1);
+}
+
+TEST_F(InventorySaveTest, ACharacterRespawnedDuringThePlayLeavesWhatStillLiesAboutAlone) {
+  loadGame(2);
+  playLevel();
+  pickUpFloorKey();
+  frames(1);
+  ASSERT_EQ(floorKeys(), 1);
+  world().destroy(player().gameObject());  // caught
+  frames(2);
+  EXPECT_EQ(inventory().GetItemDataText(), "item0,|1,|-1,|");
+  EXPECT_EQ(floorKeys(), 1);
 }
 
 TEST_F(InventorySaveTest, ADamagedRecordIsLeftOutWithOneWarning) {

@@ -285,6 +285,7 @@ struct GlRenderer::Impl {
   MeshProgram programs[2];  // lit (also transparent), unlit
   GLuint drawBuffer = 0, drawTexture = 0, lightBuffer = 0, lightTexture = 0;
   int maxDraws = 0;          // the draw buffer's texel limit / kDrawTexels
+  size_t drawCapacity = 0, lightCapacity = 0;  // bytes the texture buffers hold
   std::vector<float> drawData, lightData;
   GLuint lineProgram = 0;
   GLint lineViewProj = -1;
@@ -420,6 +421,18 @@ struct GlRenderer::Impl {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(lineVerts.size() * sizeof(LineVertex)), lineVerts.data());
     glDrawArrays(mode, 0, static_cast<GLsizei>(lineVerts.size()));
     glBindVertexArray(0);
+  }
+
+  /// Fills a texture buffer, growing it (to twice the need) only when the data outgrows it.
+  static void upload(GLuint buffer, size_t& capacity, const std::vector<float>& data) {
+    const size_t bytes = data.size() * sizeof(float);
+    glBindBuffer(GL_TEXTURE_BUFFER, buffer);
+    if (bytes > capacity) {
+      capacity = std::max<size_t>(bytes * 2, 4096);
+      glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_TEXTURE_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
   }
 
   void pushLineVertex(Vector3 p, const Color& c) { lineVerts.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a}); }
@@ -657,14 +670,8 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
       out[32 + i] = i < lights ? static_cast<float>(noLights ? 0 : it.lights[i] - frame.lights.data()) : 0.0f;
     s.plain.push_back({it.mesh->vao, it.mesh->indexCount});
   }
-  // Orphan and refill: the GL may still read last frame's contents.
-  glBindBuffer(GL_TEXTURE_BUFFER, s.drawBuffer);
-  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(16, s.drawData.size() * sizeof(float))),
-               s.drawData.empty() ? nullptr : s.drawData.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_TEXTURE_BUFFER, s.lightBuffer);
-  glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(16, s.lightData.size() * sizeof(float))),
-               s.lightData.empty() ? nullptr : s.lightData.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_TEXTURE_BUFFER, 0);
+  s.upload(s.drawBuffer, s.drawCapacity, s.drawData);
+  s.upload(s.lightBuffer, s.lightCapacity, s.lightData);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_BUFFER, s.drawTexture);
   glActiveTexture(GL_TEXTURE2);
