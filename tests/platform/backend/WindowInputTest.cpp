@@ -24,7 +24,10 @@ constexpr const char* kChildEnv = "HALVIK_WINDOW_INPUT_RESULT";
 int readInTheWindow(const std::string& resultFile) {
   Log::setEcho(false);
   std::string error;
-  auto window = DesktopBackend::create(DesktopOptions{}, error);
+  static bool locked = false;
+  DesktopOptions options;
+  options.pointerLocked = [] { return locked; };
+  auto window = DesktopBackend::create(options, error);
   if (!window) return 3;
   World world;
   DesktopBackend* desktop = window.get();
@@ -59,6 +62,31 @@ int readInTheWindow(const std::string& resultFile) {
   step(3);
   out << "touchesAfterLift " << in.touchCount() << "\n";
 
+  // Look motion: only while the game locks the pointer does motion reach the look axes.
+  locked = true;
+  step();
+  desktop->queuePointerMotion({20, 0});
+  step();
+  out << "lockedLook " << in.getAxis("Mouse X touch") << "\n";
+  locked = false;
+  step();
+  desktop->queuePointerMotion({20, 0});
+  step();
+  out << "freeLook " << in.getAxis("Mouse X touch") << "\n";
+
+  // The window's own keys: F3 the overlay, F11 fullscreen (both still reach the game).
+  const bool overlayBefore = desktop->debugOverlayOn();
+  desktop->queueKey(KeyCode::F3, true);
+  desktop->queueKey(KeyCode::F3, false);
+  step();
+  out << "overlayToggled " << (desktop->debugOverlayOn() != overlayBefore) << "\n";
+  desktop->queueKey(KeyCode::F11, true);
+  desktop->queueKey(KeyCode::F11, false);
+  step(2);
+  out << "fullscreen " << desktop->fullscreen() << "\n";
+  desktop->setFullscreen(false);
+  step();
+
   if (!desktop->attachVirtualPad(error)) {
     out << "pad none\n";
     return 0;
@@ -72,10 +100,15 @@ int readInTheWindow(const std::string& resultFile) {
   out << "padLeftY " << in.padAxis(PadAxis::LeftY) << "\n";
   out << "horizontal " << in.getAxisRaw("Horizontal") << "\n";
   out << "jump " << in.getButton("Jump") << "\n";
+
+  // Closing the window is the ordinary quit.
+  desktop->queueClose();
+  step();
+  out << "quitting " << world.isQuitting() << "\n";
   return 0;
 }
 
-TEST(WindowInput, KeysWheelTouchesAndPadReachInput) {
+TEST(WindowInput, KeysPointerTouchesPadAndTheWindowsOwnKeys) {
   if (const char* result = std::getenv(kChildEnv)) std::_Exit(readInTheWindow(result));
   SKIP_WITHOUT_VIRTUAL_DISPLAY();
   testing_support::TempDir dir;
@@ -94,11 +127,16 @@ TEST(WindowInput, KeysWheelTouchesAndPadReachInput) {
   EXPECT_NEAR(num("touchY"), 200, 1);
   EXPECT_NEAR(num("touchMovedX"), 160, 1);
   EXPECT_EQ(read["touchesAfterLift"], "0");
+  EXPECT_NEAR(num("lockedLook"), 2.0f, 0.01) << "20 pixels x 0.1";
+  EXPECT_FLOAT_EQ(num("freeLook"), 0) << "a free pointer does not turn the view";
+  EXPECT_EQ(read["overlayToggled"], "1");
+  EXPECT_EQ(read["fullscreen"], "1");
   if (read["pad"] == "none") GTEST_SKIP() << "SDL offers no virtual game pad here";
   EXPECT_NEAR(num("padLeftX"), 1, 0.01);
   EXPECT_NEAR(num("padLeftY"), 0.5, 0.01) << "up is positive";
   EXPECT_NEAR(num("horizontal"), 1, 0.01);
   EXPECT_EQ(read["jump"], "1");
+  EXPECT_EQ(read["quitting"], "1") << "closing the window quits";
 }
 
 }  // namespace

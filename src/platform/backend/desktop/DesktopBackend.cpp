@@ -687,6 +687,12 @@ void DesktopBackend::queueText(const std::string& utf8) {
   }
 }
 
+void DesktopBackend::queueClose() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
 void DesktopBackend::queueWheel(float notches) {
   SDL_Event e{};
   e.type = SDL_MOUSEWHEEL;

@@ -113,6 +113,8 @@ class DesktopBackend : public Backend {
   void queuePointerButton(int button, bool down, Vector2 at);
   /// Typed text (UTF-8), as the system's text input sends it.
   void queueText(const std::string& utf8);
+  /// The window's close button.
+  void queueClose();
   /// Wheel notches (positive = away from the user).
   void queueWheel(float notches);
   /// A finger going down, moving or lifting at a point in drawable pixels.
