@@ -90,12 +90,14 @@ class DoorTest : public ItemTest {
 TEST_F(DoorTest, AFreeDoorTogglesOncePerCooldownWithItsSoundAndSwingsOpen) {
   CharacterSystem& c = character();
   Door d = door();
+  Animator& anim = d.frame->gameObject().addComponent<Animator>();
   frames(1);
   press(*d.opener, c);
   press(*d.opener, c);
   seconds(0.3);
   press(*d.opener, c);
   EXPECT_TRUE(d.frame->IsOpen) << "presses within 0.5 s toggle once";
+  EXPECT_TRUE(anim.getBool("IsOpen")) << "the controller's states follow the door";
   EXPECT_EQ(world().system<AudioSystem>().playsOf("creak").size(), 1u);
   EXPECT_EQ(d.opener->characterTemp.get(), &c);
   seconds(1.0);
