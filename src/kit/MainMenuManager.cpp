@@ -6,7 +6,6 @@
 #include "game/GameManager.h"
 #include "game/GameServer.h"
 #include "game/Halvik.h"
-#include "game/IntroSlide.h"
 #include "kit/CharacterCreatorCanvas.h"
 #include "kit/CharacterManager.h"
 #include "platform/core/World.h"
@@ -226,11 +225,9 @@ void MainMenuManager::onGUI() {
   const float w = static_cast<float>(gui.screenWidth());
   const float cx = static_cast<float>(gui.screenWidth() / 2);
   const float cy = static_cast<float>(gui.screenHeight() / 2);
-  // Nothing of the menu shows through the introduction while one of its slides is up.
-  if (world().findObjectOfType<IntroSlide>()) return;
   const engine::GuiStyle* title = skin ? skin->findStyle("Title") : nullptr;
   // The other panels need the top of the screen (preset cards, the name and five presets).
-  if (openPanel == kMainPanel || openPanel == kNetworkPanel) gui.label(engine::Rect(0, cy - 260, w, 80), "Halvik", title);
+  if (openPanel == kMainPanel || openPanel == kNetworkPanel) gui.label(engine::Rect(0, cy - 200, w, 80), "Halvik", title);
   if (openPanel == kMainPanel)
     drawMain(cx, cy);
   else if (openPanel == kLoadCharacterPanel)
