@@ -9,7 +9,8 @@
 //    every 1 to 1.5 s.
 //  - out_of_sight: the player is far outside every vision distance; the agents wander.
 // The floor this design sets for the same agents, measured in the same iteration: the same
-// number of raw vision rays (Bullet's closest-hit rayTest from each agent's eyes to the player)
+// number of raw vision rays (Bullet's closest-hit rayTest from each agent's eyes to the player,
+// leaving out the agent's own body and ending just beyond the player, as the neighbour's do)
 // plus one raw dtCrowd::update of as many agents on the same mesh, walking as ours do (held
 // still in_sight, between random points out_of_sight).
 // The reported time is ours (10 frames per iteration). Counters: frame_ms, per_agent_us,
@@ -180,22 +181,50 @@ class RawCrowd {
   unsigned next_ = 0;
 };
 
-/// Closest-hit rays straight through Bullet from each agent's eyes toward the player, as long
-/// as the vision distance, filtered by the same layers (a body's broad-phase group is its
-/// layer bit).
-void rawRays(btCollisionWorld& bullet, const std::vector<Vector3>& from, Vector3 to, float length, uint32_t layers,
-             int perAgent, int& hits) {
-  for (const Vector3& f : from) {
+/// Closest-hit rays straight through Bullet from each agent's eyes toward the player, filtered
+/// by the same layers (a body's broad-phase group is its layer bit), under the same rule as the
+/// neighbour's: the ray leaves out the agent's own body and ends 1 m beyond the player (or at
+/// the vision distance, if nearer).
+void rawRays(btCollisionWorld& bullet, const std::vector<Vector3>& from, const std::vector<const btCollisionObject*>& selves,
+             Vector3 to, float visionDistance, uint32_t layers, int perAgent, int& hits) {
+  struct Ray : btCollisionWorld::ClosestRayResultCallback {
+    const btCollisionObject* self;
+    Ray(const btVector3& a, const btVector3& b, const btCollisionObject* s) : ClosestRayResultCallback(a, b), self(s) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
+    }
+  };
+  for (size_t i = 0; i < from.size(); ++i) {
+    const Vector3 f = from[i];
+    const float length = std::min(visionDistance, Vector3::distance(f, to) + 1.0f);
     const Vector3 e = f + (to - f).normalized() * length;
     const btVector3 start(f.x, f.y, f.z), end(e.x, e.y, e.z);
     for (int k = 0; k < perAgent; ++k) {
-      btCollisionWorld::ClosestRayResultCallback cb(start, end);
+      Ray cb(start, end, selves[i]);
       cb.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
       cb.m_collisionFilterMask = static_cast<int>(layers);
       bullet.rayTest(start, end, cb);
       hits += cb.hasHit() ? 1 : 0;
     }
   }
+}
+
+/// Each agent's own library body: the moving body nearest to it.
+std::vector<const btCollisionObject*> ownBodies(btDiscreteDynamicsWorld& bullet, const std::vector<node_AIMovement*>& agents) {
+  std::vector<const btCollisionObject*> out;
+  auto& moving = bullet.getNonStaticRigidBodies();
+  for (node_AIMovement* a : agents) {
+    const Vector3 p = a->transform().position();
+    const btCollisionObject* best = nullptr;
+    float bestDistance = 1e30f;
+    for (int i = 0; i < moving.size(); ++i) {
+      const btVector3& o = moving[i]->getWorldTransform().getOrigin();
+      const float d = Vector3::distance(p, {o.x(), o.y(), o.z()});
+      if (d < bestDistance) bestDistance = d, best = moving[i];
+    }
+    out.push_back(best);
+  }
+  return out;
 }
 
 // ---- open level -----------------------------------------------------------------------------
@@ -231,7 +260,8 @@ void OpenLevel(benchmark::State& state, bool inSight) {
   int chasing = 0;
   for (node_AIMovement* a : agents) chasing += a->chase ? 1 : 0;
   RawCrowd raw(world, agents, !inSight, playerAt);
-  btCollisionWorld& bullet = world.system<engine::PhysicsSystem>().physics().bulletWorld();
+  btDiscreteDynamicsWorld& bullet = world.system<engine::PhysicsSystem>().physics().bulletWorld();
+  const std::vector<const btCollisionObject*> selves = ownBodies(bullet, agents);
   const int raysPerAgent = inSight ? 2 : 0;
 
   constexpr int kFrames = 10;
@@ -247,7 +277,8 @@ void OpenLevel(benchmark::State& state, bool inSight) {
       eyes.reserve(agents.size());
       for (node_AIMovement* a : agents) eyes.push_back(a->detectionSettings.myEyes->transform().position());
       floor += timed([&] {
-        rawRays(bullet, eyes, playerAt, 150, agents[0]->interactionLayers.value, raysPerAgent, hits);
+        rawRays(bullet, eyes, selves, playerAt + Vector3(0, agents[0]->detectionSettings.heightOffset, 0), 150,
+                agents[0]->interactionLayers.value, raysPerAgent, hits);
         raw.update(kDt);
       });
     }

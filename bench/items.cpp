@@ -7,6 +7,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -22,7 +23,17 @@
 namespace {
 
 using bench_support::reportRatio;
-using bench_support::seconds;
+
+// CPU seconds of this thread that `f` takes: on a shared machine the wall clock also counts the
+// time other programs hold the core, which falls on one side or the other at random.
+template <typename F>
+double seconds(F&& f) {
+  timespec a{}, b{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+  f();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+  return static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9;
+}
 using engine::GameObject;
 using engine::Vector3;
 

@@ -431,7 +431,12 @@ bool node_AIMovement::playerVisible() {
   if (!target || !detectionSettings.myEyes) return false;
   Vector3 eyes = detectionSettings.myEyes->transform().position();
   Vector3 aim = target->transform().position() + Vector3(0, detectionSettings.heightOffset, 0);
-  if (!engine::Physics::raycast(world(), eyes, aim - eyes, hit, detectionSettings.visionDistance, interactionLayers)) {
+  // The ray leaves out the agent's own body (the eyes are inside it) and ends a little beyond
+  // the aim point: the player's collider holds that point, so a longer ray gives no other answer.
+  constexpr float kBeyondAim = 1.0f;  // m
+  const float reach = std::min(detectionSettings.visionDistance, Vector3::distance(eyes, aim) + kBeyondAim);
+  const engine::BodyId self = m_Rigidbody ? m_Rigidbody->body() : engine::BodyId{};
+  if (!engine::Physics::raycast(world(), eyes, aim - eyes, hit, reach, interactionLayers, self)) {
     hit = {};  // a miss leaves no stale hit behind
     return false;
   }

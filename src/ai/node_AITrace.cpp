@@ -5,11 +5,11 @@
 // ("seen": from calm, cautious or camping into reacting or chasing) and the chases begun
 // ("chase": into chasing from anything but searching).
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "ai/node_AIMovement.h"
 #include "ai/node_AIState.h"
-#include "platform/core/System.h"
 #include "platform/core/World.h"
 #include "platform/diagnostics/Trace.h"
 
@@ -36,54 +36,58 @@ void writeAgent(engine::TraceJson& out, const AgentStateView& v) {
   out.endObject();
 }
 
-// Last alert state of each agent, per World.
-class AgentAlertWatch : public engine::System {
+// The agents of a World and the alert state each showed last. The list follows components
+// becoming active or inactive, so neither the per-frame watch nor a sample searches the scene.
+class AgentTrace : public engine::TraceSource {
  public:
-  explicit AgentAlertWatch(engine::World&) {}
+  explicit AgentTrace(engine::World& world) {
+    for (node_AIMovement* a : world.findObjectsOfType<node_AIMovement>()) agents_.push_back({a, AlertState::calm});
+  }
+
+  void componentActivityChanged(engine::Component& c, bool active) override {
+    auto* a = dynamic_cast<node_AIMovement*>(&c);
+    if (!a) return;
+    auto it = std::find_if(agents_.begin(), agents_.end(), [&](const Seen& s) { return s.agent.get() == a; });
+    if (active && it == agents_.end()) agents_.push_back({a, AlertState::calm});
+    if (!active && it != agents_.end()) agents_.erase(it);
+  }
+
+  void frameEnded(engine::TraceSystem& trace) override {
+    for (Seen& seen : agents_) {
+      node_AIMovement* a = seen.agent.get();
+      if (!a || !a->hasStarted()) continue;
+      const AlertState now = alertStateOf(*a);
+      const AlertState before = seen.state;
+      if (now == before) continue;
+      seen.state = now;
+      if (noticing(now) && !noticing(before) && before != AlertState::searching) trace.tally("seen");
+      if (now == AlertState::chasing && before != AlertState::searching) trace.tally("chase");
+      trace.event("alert", {{"agent", a->gameObject().name()},
+                            {"from", alertStateName(before)},
+                            {"to", alertStateName(now)},
+                            {"position", a->transform().position()},
+                            {"distance", a->distance},
+                            {"reactionTime", a->tempReactionTime}});
+    }
+  }
+
+  void sample(engine::TraceJson& out) override {
+    out.beginArray();
+    for (const Seen& seen : agents_)
+      if (const node_AIMovement* a = seen.agent.get()) writeAgent(out, describeAgent(*a));
+    out.endArray();
+  }
+
+ private:
+  static bool noticing(AlertState s) { return s == AlertState::reacting || s == AlertState::chasing; }
   struct Seen {
     engine::Ref<node_AIMovement> agent;
     AlertState state;
   };
-  std::vector<Seen> agents;
+  std::vector<Seen> agents_;  // in the order they became active
 };
 
-bool noticing(AlertState s) { return s == AlertState::reacting || s == AlertState::chasing; }
-
-void watchAgents(engine::World& world) {
-  auto* trace = world.findSystem<engine::TraceSystem>();
-  if (!trace) return;
-  AgentAlertWatch& watch = world.system<AgentAlertWatch>();
-  std::erase_if(watch.agents, [](const AgentAlertWatch::Seen& s) { return !s.agent; });
-  for (node_AIMovement* a : world.findObjectsOfType<node_AIMovement>()) {
-    if (!a->hasStarted()) continue;
-    const AlertState now = alertStateOf(*a);
-    auto it = std::find_if(watch.agents.begin(), watch.agents.end(),
-                           [&](const AgentAlertWatch::Seen& s) { return s.agent.get() == a; });
-    const AlertState before = it == watch.agents.end() ? AlertState::calm : it->state;
-    if (it == watch.agents.end())
-      watch.agents.push_back({engine::Ref<node_AIMovement>(a), now});
-    else
-      it->state = now;
-    if (now == before) continue;
-    if (noticing(now) && !noticing(before) && before != AlertState::searching) trace->tally("seen");
-    if (now == AlertState::chasing && before != AlertState::searching) trace->tally("chase");
-    engine::traceEvent(world, "alert",
-                       {{"agent", a->gameObject().name()},
-                        {"from", alertStateName(before)},
-                        {"to", alertStateName(now)},
-                        {"position", a->transform().position()},
-                        {"distance", a->distance},
-                        {"reactionTime", a->tempReactionTime}});
-  }
-}
-
-void sampleAgents(engine::World& world, engine::TraceJson& out) {
-  out.beginArray();
-  for (node_AIMovement* a : world.findObjectsOfType<node_AIMovement>()) writeAgent(out, describeAgent(*a));
-  out.endArray();
-}
-
-[[maybe_unused]] const int kAgentSampler = engine::registerTraceSampler("agents", sampleAgents);
-[[maybe_unused]] const int kAgentWatcher = engine::registerTraceWatcher(watchAgents);
+[[maybe_unused]] const int kAgentTrace =
+    engine::registerTraceSource("agents", [](engine::World& w) { return std::make_unique<AgentTrace>(w); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "kit/ItemManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "platform/diagnostics/Trace.h"
 #include "platform/services/Log.h"
 
 // ---- ItemData -------------------------------------------------------------------------------
@@ -69,6 +70,7 @@ void ItemData::Pickup(CharacterSystem* character) {
   // The object goes only once the item is in the inventory: a key that vanished without
   // arriving would leave its door locked for good.
   if (!ignore && !takeInto(*inventory)) return;
+  engine::traceEvent(world(), "pickup", {{"item", gameObject().name()}, {"player", character->gameObject().name()}});
   playPickupSound();
   RemoveItem();
 }

@@ -6,6 +6,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "platform/diagnostics/Trace.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
@@ -30,6 +31,7 @@ void DoorFrame::AccessDoor(const std::string& key) {
   if (key != DoorKey || now <= lastToggle_ + Cooldown) return;
   IsOpen = !IsOpen;
   lastToggle_ = now;
+  if (IsOpen) engine::traceEvent(world(), "door", {{"door", gameObject().name()}});
   const engine::AudioClipPtr& sound = IsOpen ? SoundOpen : SoundClose;
   if (sound) world().system<engine::AudioSystem>().playClipAtPoint(sound, transform().position());
 }

@@ -2,9 +2,10 @@
 // name, position and facing (null while there is none, e.g. between a catch and the respawn),
 // and a "spawn" event marks each new character as it appears. A scene run without the player
 // manager (--scene on a test level) is traced through its object tagged "Player".
+#include <memory>
+
 #include "ai/node_AIState.h"
 #include "game/Halvik.h"
-#include "platform/core/System.h"
 #include "platform/core/World.h"
 #include "platform/diagnostics/Trace.h"
 #include "player/LocalPlayer.h"
@@ -19,34 +20,36 @@ engine::GameObject* localCharacter(engine::World& world) {
   return world.findWithTagFirst("Player");
 }
 
-class PlayerWatch : public engine::System {
+class PlayerTrace : public engine::TraceSource {
  public:
-  explicit PlayerWatch(engine::World&) {}
-  engine::Ref<engine::GameObject> last;
+  explicit PlayerTrace(engine::World& world) : world_(world) {}
+
+  void frameEnded(engine::TraceSystem& trace) override {
+    engine::GameObject* now = localCharacter(world_);
+    if (!now || last_.get() == now) return;
+    last_ = now;
+    trace.event("spawn", {{"name", now->name()}, {"position", now->transform().position()}});
+  }
+
+  void sample(engine::TraceJson& out) override {
+    engine::GameObject* p = localCharacter(world_);
+    if (!p) {
+      out.null({});
+      return;
+    }
+    out.beginObject();
+    out.field("name", p->name());
+    out.field("position", p->transform().position());
+    out.field("facing", facingOf(p->transform().forward()));
+    out.endObject();
+  }
+
+ private:
+  engine::World& world_;
+  engine::Ref<engine::GameObject> last_;
 };
 
-void watchPlayer(engine::World& world) {
-  engine::GameObject* now = localCharacter(world);
-  PlayerWatch& watch = world.system<PlayerWatch>();
-  if (!now || watch.last.get() == now) return;
-  watch.last = now;
-  engine::traceEvent(world, "spawn", {{"name", now->name()}, {"position", now->transform().position()}});
-}
-
-void samplePlayer(engine::World& world, engine::TraceJson& out) {
-  engine::GameObject* p = localCharacter(world);
-  if (!p) {
-    out.null({});
-    return;
-  }
-  out.beginObject();
-  out.field("name", p->name());
-  out.field("position", p->transform().position());
-  out.field("facing", facingOf(p->transform().forward()));
-  out.endObject();
-}
-
-[[maybe_unused]] const int kPlayerSampler = engine::registerTraceSampler("player", samplePlayer);
-[[maybe_unused]] const int kPlayerWatcher = engine::registerTraceWatcher(watchPlayer);
+[[maybe_unused]] const int kPlayerTrace =
+    engine::registerTraceSource("player", [](engine::World& w) { return std::make_unique<PlayerTrace>(w); });
 
 }  // namespace

@@ -604,6 +604,7 @@ void World::notifySceneLoaded() {
 // ---- the frame ------------------------------------------------------------------------------
 
 void World::step(float dt) {
+  LogFrame frame(this);
   // 1. time
   ++time_.frameCount;
   time_.time += dt;

@@ -1,5 +1,6 @@
 #include "platform/diagnostics/Trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -12,8 +13,7 @@ namespace {
 
 struct Registry {
   int next = 1;
-  std::map<std::string, TraceSampler> samplers;  // key order: the order in every sample
-  std::vector<TraceWatcher> watchers;
+  std::map<std::string, TraceSourceFactory> sources;  // key order: the order in every sample
 };
 
 Registry& registry() {
@@ -37,15 +37,9 @@ constexpr double kTimeEpsilon = 1e-5;
 
 }  // namespace
 
-int registerTraceSampler(std::string key, TraceSampler sampler) {
+int registerTraceSource(std::string key, TraceSourceFactory make) {
   Registry& r = registry();
-  r.samplers[std::move(key)] = std::move(sampler);
-  return r.next++;
-}
-
-int registerTraceWatcher(TraceWatcher watcher) {
-  Registry& r = registry();
-  r.watchers.push_back(std::move(watcher));
+  r.sources[std::move(key)] = std::move(make);
   return r.next++;
 }
 
@@ -53,7 +47,16 @@ void traceEvent(World& world, std::string_view kind, std::initializer_list<Trace
   if (TraceSystem* t = world.findSystem<TraceSystem>()) t->event(kind, fields);
 }
 
-TraceSystem::TraceSystem(World& world) : world_(world), log_(std::make_unique<LogCapture>()) {}
+TraceSystem::TraceSystem(World& world) : world_(world), log_(std::make_unique<LogCapture>()) {
+  for (auto& [key, make] : registry().sources)
+    if (auto source = make(world)) sources_.push_back({key, std::move(source)});
+}
+
+void TraceSystem::componentActivityChanged(Component& c, bool active) {
+  for (Source& s : sources_) s.source->componentActivityChanged(c, active);
+}
+
+void TraceSystem::componentDestroyed(Component& c) { componentActivityChanged(c, false); }
 
 TraceSystem::~TraceSystem() { close(); }
 
@@ -84,7 +87,10 @@ void TraceSystem::close() {
 
 void TraceSystem::writeLine(const std::string& line) {
   if (!out_.is_open()) return;
-  out_ << line << '\n';
+  // One call into the stream per line: the object and its line break together.
+  lineBuffer_.assign(line);
+  lineBuffer_ += '\n';
+  out_.write(lineBuffer_.data(), static_cast<std::streamsize>(lineBuffer_.size()));
 }
 
 void TraceSystem::beginEvent(TraceJson& j, std::string_view kind, double time) {
@@ -96,11 +102,10 @@ void TraceSystem::beginEvent(TraceJson& j, std::string_view kind, double time) {
 }
 
 void TraceSystem::drainLog() {
-  if (log_->lines().empty()) return;
-  const std::vector<LogLine> lines = log_->lines();
-  log_->clear();
-  if (!out_.is_open()) return;
+  const std::vector<LogLine> lines = log_->take();
+  if (lines.empty() || !out_.is_open()) return;
   for (const LogLine& l : lines) {
+    if (l.frame && l.frame != &world_) continue;  // another World's frame wrote it
     beginEvent(json_, "log", l.time >= 0 ? l.time : world_.time().time);
     json_.field("level", Log::levelName(l.level));
     if (!l.object.empty()) json_.field("object", l.object);
@@ -135,17 +140,21 @@ void TraceSystem::writeSample() {
   json_.field("type", "sample");
   json_.field("t", world_.time().time);
   json_.field("frame", static_cast<int64_t>(world_.time().frameCount));
-  for (auto& [key, sampler] : registry().samplers) {
-    json_.key(key);
-    sampler(world_, json_);
-    if (json_.keyPending()) json_.null({});  // a sampler with nothing to say
+  for (Source& s : sources_) {
+    json_.key(s.key);
+    s.source->sample(json_);
+    if (json_.keyPending()) json_.null({});  // a source with nothing to say
   }
   writeLine(json_.finish());
   ++samples_;
 }
 
 void TraceSystem::endOfFrame() {
-  for (const TraceWatcher& w : registry().watchers) w(world_);
+  if (paused_) {
+    log_->take();
+    return;
+  }
+  for (Source& s : sources_) s.source->frameEnded(*this);
   drainLog();
   if (!out_.is_open()) return;
   if (levelPending_) {

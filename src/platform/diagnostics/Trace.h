@@ -6,12 +6,13 @@
 // input and content give the same bytes.
 //
 // The engine knows no game names: the game says what a sample holds and which events exist.
-//   - A sampler (registerTraceSampler) writes one value of every sample under its own key
-//     ("agents", "player"); samplers run in key order.
-//   - A watcher (registerTraceWatcher) runs at the end of every frame while diagnostics are on,
-//     to notice changes between samples (an agent's alert state) and report them as events.
+//   - A source (registerTraceSource, one instance per World with diagnostics) writes one value
+//     of every sample under its key ("agents", "player"; sources run in key order), may look at
+//     the world at the end of every frame to notice changes between samples (an agent's alert
+//     state) and report them as events, and hears of components becoming active or inactive, so
+//     it can keep its own list instead of searching the scene every frame.
 //   - traceEvent(world, kind, fields) is the one call a component makes to report an event; it
-//     costs a map look-up when diagnostics are on and nothing else when they are off.
+//     costs a look-up when diagnostics are on and nothing else when they are off.
 // The engine itself reports "scene" (a scene loaded), "level" (its static colliders and its
 // navigation mesh, for plots) and "log" (every log line, with its level, object and note). Events are also counted by kind, so a run can end with a summary even
 // without a trace file.
@@ -27,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/core/System.h"
 #include "platform/diagnostics/TraceJson.h"
@@ -54,15 +56,26 @@ struct TraceField {
   Value value;
 };
 
-/// Writes this sampler's value for one sample: exactly one value (object, array or null) with
-/// an empty key, e.g. `out.beginArray(); ... out.endArray();`.
-using TraceSampler = std::function<void(World& world, TraceJson& out)>;
-/// Runs at the end of every frame while diagnostics are on.
-using TraceWatcher = std::function<void(World& world)>;
+class TraceSystem;
+class Component;
 
-/// Static registration from game code (a file-scope initialiser); `key` must be unique.
-int registerTraceSampler(std::string key, TraceSampler sampler);
-int registerTraceWatcher(TraceWatcher watcher);
+/// What one part of the game adds to the trace of one World.
+class TraceSource {
+ public:
+  virtual ~TraceSource() = default;
+  /// The end of every frame while the trace is not paused, before a due sample.
+  virtual void frameEnded(TraceSystem& /*trace*/) {}
+  /// This source's value of one sample: exactly one value (object, array or null) with an empty
+  /// key, e.g. `out.beginArray(); ... out.endArray();`. Nothing written reads as null.
+  virtual void sample(TraceJson& /*out*/) {}
+  /// A component became active-and-enabled or stopped being so (also just before it goes).
+  virtual void componentActivityChanged(Component& /*c*/, bool /*active*/) {}
+};
+using TraceSourceFactory = std::function<std::unique_ptr<TraceSource>(World& world)>;
+
+/// Static registration from game code (a file-scope initialiser); `key` must be unique. Each
+/// World's TraceSystem makes its own source with `make` when it is created.
+int registerTraceSource(std::string key, TraceSourceFactory make);
 
 /// Reports an event: written to the trace (when one is open) and counted. Does nothing when
 /// the world runs without diagnostics.
@@ -90,11 +103,20 @@ class TraceSystem : public System {
   /// Samples written so far.
   int64_t samples() const { return samples_; }
 
+  /// While paused the end of a frame does nothing (no watchers, samples or log lines; the lines
+  /// of the paused frames are dropped), as if the run had no diagnostics; events reported by
+  /// components are still counted and written.
+  void setPaused(bool paused) { paused_ = paused; }
+
   /// Writes one sample now (the runner's benchmarks and tests; endOfFrame does it when due).
   void writeSample();
 
+  World& world() const { return world_; }
+
   void endOfFrame() override;
   void sceneLoaded() override;
+  void componentActivityChanged(Component& c, bool active) override;
+  void componentDestroyed(Component& c) override;
 
  private:
   void drainLog();
@@ -107,10 +129,17 @@ class TraceSystem : public System {
   double every_ = 0.1;
   int64_t nextSample_ = 0;  // index of the next sample on the grid 0, every, 2 every, ...
   int64_t samples_ = 0;
-  bool levelPending_ = false;  // a scene loaded; its "level" event is written at the frame's end
+  bool levelPending_ = false;
+  bool paused_ = false;  // a scene loaded; its "level" event is written at the frame's end
   std::map<std::string, int64_t, std::less<>> counts_;
   std::unique_ptr<LogCapture> log_;
+  struct Source {
+    std::string key;
+    std::unique_ptr<TraceSource> source;
+  };
+  std::vector<Source> sources_;  // key order
   TraceJson json_;
+  std::string lineBuffer_;
 };
 
 }  // namespace engine

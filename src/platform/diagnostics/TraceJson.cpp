@@ -1,7 +1,9 @@
 #include "platform/diagnostics/TraceJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -11,16 +13,33 @@ void TraceJson::open(char bracket) {
 }
 
 void TraceJson::keyed(std::string_view key) {
-  if (!first_.back()) text_ += ',';
+  const bool comma = !first_.back();
   first_.back() = false;
-  if (key.empty() && !pending_.empty()) {
-    appendString(text_, pending_);
-    text_ += ':';
-    pending_.clear();
-  } else if (!key.empty()) {
+  const bool usesPending = key.empty() && !pending_.empty();
+  if (usesPending) key = pending_;
+  if (key.empty()) {
+    if (comma) text_ += ',';
+    return;
+  }
+  // The usual key is a short plain word: `,"key":` goes in with one append.
+  char buf[64];
+  const bool plain = key.size() + 4 <= sizeof buf &&
+                     std::all_of(key.begin(), key.end(), [](char c) { return c >= 0x20 && c != '"' && c != '\\'; });
+  if (plain) {
+    size_t n = 0;
+    if (comma) buf[n++] = ',';
+    buf[n++] = '"';
+    key.copy(buf + n, key.size());
+    n += key.size();
+    buf[n++] = '"';
+    buf[n++] = ':';
+    text_.append(buf, n);
+  } else {
+    if (comma) text_ += ',';
     appendString(text_, key);
     text_ += ':';
   }
+  if (usesPending) pending_.clear();
 }
 
 void TraceJson::beginObject(std::string_view key) {
@@ -50,7 +69,9 @@ void TraceJson::field(std::string_view key, double v) {
 
 void TraceJson::field(std::string_view key, int64_t v) {
   keyed(key);
-  text_ += std::to_string(v);
+  char buf[24];
+  const int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+  text_.append(buf, static_cast<size_t>(n));
 }
 
 void TraceJson::field(std::string_view key, bool v) {
@@ -65,26 +86,12 @@ void TraceJson::field(std::string_view key, std::string_view v) {
 
 void TraceJson::field(std::string_view key, Vector3 v) {
   keyed(key);
-  text_ += '[';
-  appendNumber(text_, v.x);
-  text_ += ',';
-  appendNumber(text_, v.y);
-  text_ += ',';
-  appendNumber(text_, v.z);
-  text_ += ']';
+  appendNumbers({v.x, v.y, v.z});
 }
 
 void TraceJson::field(std::string_view key, Color c) {
   keyed(key);
-  text_ += '[';
-  appendNumber(text_, c.r);
-  text_ += ',';
-  appendNumber(text_, c.g);
-  text_ += ',';
-  appendNumber(text_, c.b);
-  text_ += ',';
-  appendNumber(text_, c.a);
-  text_ += ']';
+  appendNumbers({c.r, c.g, c.b, c.a});
 }
 
 void TraceJson::null(std::string_view key) {
@@ -104,40 +111,79 @@ void TraceJson::clear() {
   open('{');
 }
 
-void TraceJson::appendNumber(std::string& out, double v) {
+namespace {
+
+// Writes `v` as the trace spells numbers into `buf` (at least 32 bytes); returns the length.
+size_t formatNumber(char* buf, double v) {
   if (!std::isfinite(v)) {
-    out += "null";  // JSON has no infinity; a path length of "unknown" reads as null
-    return;
+    std::memcpy(buf, "null", 4);  // JSON has no infinity; a path length of "unknown" reads as null
+    return 4;
   }
   // Thousandths as an integer: exact, locale-free, and never "-0".
-  const double scaled = std::round(v * 1000.0);
-  if (std::fabs(scaled) >= 9.0e15) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17g", v);  // far outside any level; exact, with an exponent
-    out += buf;
-    return;
+  // Half away from zero, as std::round, without the library call.
+  const double scaled = v * 1000.0 + (v < 0 ? -0.5 : 0.5);
+  if (!(scaled < 9.0e15 && scaled > -9.0e15))
+    return static_cast<size_t>(std::snprintf(buf, 32, "%.17g", v));  // far outside any level; exact, with an exponent
+  long long m = static_cast<long long>(scaled);  // truncation completes the rounding
+  // Written backwards, then moved to the front: a sample writes dozens of numbers, no allocation.
+  char tmp[32];
+  char* end = tmp + sizeof tmp;
+  char* p = end;
+  const bool negative = m < 0;
+  if (negative) m = -m;
+  long long frac = m % 1000;
+  long long whole = m / 1000;
+  if (frac) {
+    int digits = 3;
+    while (frac % 10 == 0) {
+      frac /= 10;
+      --digits;
+    }
+    for (int i = 0; i < digits; ++i) {
+      *--p = static_cast<char>('0' + frac % 10);
+      frac /= 10;
+    }
+    *--p = '.';
   }
-  long long m = static_cast<long long>(scaled);
-  if (m < 0) {
-    out += '-';
-    m = -m;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole);
+  if (negative) *--p = '-';
+  const size_t n = static_cast<size_t>(end - p);
+  std::memcpy(buf, p, n);
+  return n;
+}
+
+}  // namespace
+
+void TraceJson::appendNumber(std::string& out, double v) {
+  char buf[32];
+  out.append(buf, formatNumber(buf, v));
+}
+
+void TraceJson::appendNumbers(std::initializer_list<double> values) {
+  char buf[160];
+  size_t n = 0;
+  buf[n++] = '[';
+  for (double v : values) {
+    if (n > 1) buf[n++] = ',';
+    n += formatNumber(buf + n, v);
   }
-  out += std::to_string(m / 1000);
-  if (long long frac = m % 1000) {
-    char digits[4] = {static_cast<char>('0' + frac / 100), static_cast<char>('0' + frac / 10 % 10),
-                      static_cast<char>('0' + frac % 10), 0};
-    int len = 3;
-    while (digits[len - 1] == '0') --len;
-    out += '.';
-    out.append(digits, static_cast<size_t>(len));
-  }
+  buf[n++] = ']';
+  text_.append(buf, n);
 }
 
 void TraceJson::appendString(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
+  // Runs of characters that need no escape go in whole: names and keys almost always are one.
+  size_t run = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -145,15 +191,12 @@ void TraceJson::appendString(std::string& out, std::string_view s) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += kHex[c >> 4];
-          out += kHex[c & 15];
-        } else {
-          out += ch;
-        }
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
     }
   }
+  out.append(s.data() + run, s.size() - run);
   out += '"';
 }
 

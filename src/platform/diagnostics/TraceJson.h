@@ -7,6 +7,7 @@
 // end calls must pair up; text() is the finished line once every object and array is closed.
 // No engine moments, messages or routines.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,7 @@ class TraceJson {
 
  private:
   void open(char bracket);
+  void appendNumbers(std::initializer_list<double> values);  // "[a,b,c]", at most 4 values
   void keyed(std::string_view key);
   std::string text_;
   std::string pending_;

@@ -145,7 +145,11 @@ class LatchedButton {
   void set(bool held);
   /// Down at the next latch, up at the one after.
   void press();
-  void latch();
+  /// Only a button with a change waiting, or an edge to clear, has work to do: latching every
+  /// button every frame must cost next to nothing for the idle ones.
+  void latch() {
+    if (!pending_.empty() || down_ || up_) latchChange();
+  }
   bool held() const { return held_; }
   bool down() const { return down_; }
   bool up() const { return up_; }
@@ -154,6 +158,7 @@ class LatchedButton {
   // A source that changes faster than frames are latched would grow the queue without end;
   // beyond this many waiting changes only the newest state is kept.
   static constexpr std::size_t kMaxPending = 64;
+  void latchChange();
   std::vector<bool> pending_;
   bool held_ = false, down_ = false, up_ = false;
 };
@@ -286,6 +291,7 @@ class Input {
     AxisMapping mapping;
     float value = 0.0f;  // smoothed
     float raw = 0.0f;
+    bool fromPad = false;  // this frame's value is the pad stick's, not the keys'
   };
   struct VirtualAxis {
     float pending = 0.0f;

@@ -37,6 +37,13 @@ bool Physics::raycast(World& world, Vector3 origin, Vector3 direction, RaycastHi
   return s.physics().raycast(origin, direction, raw, maxDistance, mask, triggers) && toHit(s, raw, hit);
 }
 
+bool Physics::raycast(World& world, Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      LayerMask mask, BodyId ignore, TriggerQuery triggers) {
+  PhysicsSystem& s = queried(world);
+  RayHit raw;
+  return s.physics().raycast(origin, direction, raw, maxDistance, mask, triggers, ignore) && toHit(s, raw, hit);
+}
+
 bool Physics::raycast(World& world, Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
                       TriggerQuery triggers) {
   RaycastHit ignored;

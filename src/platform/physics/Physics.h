@@ -42,6 +42,10 @@ class Physics {
   static bool raycast(World& world, Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
                       LayerMask mask = LayerMask::defaultQuery(),
                       TriggerQuery triggers = TriggerQuery::UseWorldSetting);
+  /// The same, leaving out the body `ignore` (Collider::body(), Rigidbody::body()): a caster
+  /// looking out from inside itself.
+  static bool raycast(World& world, Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      LayerMask mask, BodyId ignore, TriggerQuery triggers = TriggerQuery::UseWorldSetting);
   /// Every collider along the ray, one hit each, nearest first.
   static std::vector<RaycastHit> raycastAll(World& world, Vector3 origin, Vector3 direction,
                                             float maxDistance = kInfinity,

@@ -17,9 +17,12 @@ struct QueryFilter {
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   QueryFilter filter;
-  ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
-      : ClosestRayResultCallback(from, to), filter(f) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(proxy); }
+  const void* skip = nullptr;  // a body the ray leaves out (the caster's own)
+  ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f, const void* skipped = nullptr)
+      : ClosestRayResultCallback(from, to), filter(f), skip(skipped) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return proxy->m_clientObject != skip && filter.accepts(proxy);
+  }
 };
 
 struct RawHit {
@@ -161,13 +164,14 @@ struct Candidates : btBroadphaseAabbCallback {
 }  // namespace
 
 bool PhysicsWorld::raycast(Vector3 origin, Vector3 direction, RayHit& out, float maxDistance,
-                           LayerMask mask, TriggerQuery triggers) const {
+                           LayerMask mask, TriggerQuery triggers, BodyId ignore) const {
   const PhysicsImpl& im = *impl_;
   btVector3 from, dir;
   float length;
   if (!prepareRay(im, origin, direction, maxDistance, from, dir, length)) return false;
   btVector3 to = from + dir * length;
-  ClosestRay cb(from, to, {mask.value, im.seesTriggers(triggers)});
+  const PhysicsBody* skipped = ignore ? find(ignore) : nullptr;
+  ClosestRay cb(from, to, {mask.value, im.seesTriggers(triggers)}, skipped ? skipped->rb.get() : nullptr);
   im.world.rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
   const PhysicsBody* b = bodyOf(cb.m_collisionObject);

@@ -261,9 +261,10 @@ class PhysicsWorld {
   /// Nearest hit along the ray within maxDistance (infinity: as far as any body). A ray that
   /// starts inside a convex shape does not hit it. False with `out` untouched when nothing is
   /// hit or the direction is zero.
+  /// `ignore`: a body the ray leaves out (a caster looking out from inside its own body).
   bool raycast(Vector3 origin, Vector3 direction, RayHit& out, float maxDistance = kInfinity,
                LayerMask mask = LayerMask::defaultQuery(),
-               TriggerQuery triggers = TriggerQuery::UseWorldSetting) const;
+               TriggerQuery triggers = TriggerQuery::UseWorldSetting, BodyId ignore = {}) const;
   /// Every body hit along the ray, one hit per body (its nearest), nearest first (ties by id).
   /// `out` is cleared first.
   void raycastAll(Vector3 origin, Vector3 direction, std::vector<RayHit>& out,

@@ -53,6 +53,9 @@ class Rigidbody : public Component {
   void onEnable() override;
   void onDisable() override;
 
+  /// The physics body this moves (the main collider's): for queries that leave it out.
+  BodyId body() const { return body_; }
+
  private:
   friend class PhysicsSystem;
   BodyId body_;         // the main collider's body, or a shapeless one of its own

@@ -22,6 +22,7 @@ bool gFileFailed = false;
 std::atomic<bool> gEcho{true};
 std::atomic<const void*> gClockOwner{nullptr};
 std::atomic<double> gGameTime{-1};
+thread_local const void* gFrame = nullptr;
 std::vector<LogCapture*>& captures() {
   static std::vector<LogCapture*> list;
   return list;
@@ -109,10 +110,13 @@ void Log::releaseClock(const void* owner) {
   if (gClockOwner.compare_exchange_strong(mine, nullptr)) gGameTime.store(-1, std::memory_order_relaxed);
 }
 
+LogFrame::LogFrame(const void* owner) : previous_(gFrame) { gFrame = owner; }
+LogFrame::~LogFrame() { gFrame = previous_; }
 
 void Log::write(LogLevel level, std::string_view text, std::string_view note) {
   LogLine entry{level, std::string(text), logdetail::speaker ? *logdetail::speaker : std::string(), std::string(note),
                 gGameTime.load(std::memory_order_relaxed)};
+  entry.frame = gFrame;
   std::string line = format(entry);
   line += '\n';
 
@@ -172,6 +176,13 @@ LogCapture::~LogCapture() {
 std::vector<LogLine> LogCapture::lines() const {
   std::lock_guard lock(logMutex());
   return lines_;
+}
+
+std::vector<LogLine> LogCapture::take() {
+  std::vector<LogLine> out;
+  std::lock_guard lock(logMutex());
+  out.swap(lines_);
+  return out;
 }
 
 std::vector<std::string> LogCapture::texts() const {

@@ -31,8 +31,22 @@ struct LogLine {
   std::string object;  // name of the object whose component wrote it; "" outside components
   std::string note;    // what the writer added after the message (which, where); often ""
   double time = -1;    // game time when written; -1 before a World runs
+  const void* frame = nullptr;  // the World whose frame was running (LogFrame), or null
   /// Lines compare by level and text: what the game design quotes.
   bool operator==(const LogLine& o) const { return level == o.level && text == o.text; }
+};
+
+/// While alive, lines written on this thread belong to `owner`'s frame (LogLine::frame): the
+/// World opens one for each step, so a trace keeps its own World's lines when several run.
+class LogFrame {
+ public:
+  explicit LogFrame(const void* owner);
+  ~LogFrame();
+  LogFrame(const LogFrame&) = delete;
+  LogFrame& operator=(const LogFrame&) = delete;
+
+ private:
+  const void* previous_;
 };
 
 /// While alive, lines written on this thread name `objectName` ahead of their message. The
@@ -101,6 +115,8 @@ class LogCapture {
   LogCapture& operator=(const LogCapture&) = delete;
 
   std::vector<LogLine> lines() const;
+  /// The lines recorded so far, which the capture then forgets (one lock, no copy).
+  std::vector<LogLine> take();
   std::vector<std::string> texts() const;
   /// Lines of one level only.
   std::vector<std::string> texts(LogLevel level) const;

@@ -50,6 +50,10 @@ TEST(OggClip, DamagedStreamsAreRefusedWithTheirName) {
   for (size_t i = 40; i < 200; ++i) flipped[i] = static_cast<char>(flipped[i] ^ 0x5a);  // the headers
   const std::pair<const char*, std::string> cases[] = {
       {"only the capture pattern", "OggS"},
+      // Found by the fuzz target: headers whose tables would need gigabytes.
+      {"absurd table sizes", bytesOf(std::string(HALVIK_TEST_DATA_DIR) + "/desktop/sounds/huge-tables.ogg")},
+      // Found by the fuzz target too: a comment length that makes the decoder write out of bounds.
+      {"a lying comment length", bytesOf(std::string(HALVIK_TEST_DATA_DIR) + "/desktop/sounds/bad-comment-length.ogg")},
       {"headers cut short", good.substr(0, 120)},
       {"headers scrambled", flipped},
   };

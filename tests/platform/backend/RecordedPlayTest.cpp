@@ -7,8 +7,6 @@
 // the recording run and exits with the game's exit code.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <map>
 #include <cstdlib>
@@ -119,16 +117,9 @@ TEST(RecordedPlay, ReplaysHeadlessToTheSamePlaceAndLog) {
   if (const char* childDir = std::getenv(kChildEnv)) std::_Exit(recordInTheWindow(childDir));
   SKIP_WITHOUT_VIRTUAL_DISPLAY();
   testing_support::TempDir dir;
-  const std::string cmd = "env " + std::string(kChildEnv) + "=" + dir.path().string() +
-                          " SDL_AUDIODRIVER=dummy xvfb-run -a -s \"-screen 0 1280x720x24 -nolisten tcp\" "
-                          "/proc/" + std::to_string(::getpid()) + "/exe --gtest_filter=RecordedPlay.* 2>&1";
-  // /proc/<pid>/exe names this very test program.
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
   std::string out;
-  char buf[512];
-  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  ASSERT_EQ(pclose(p), 0) << out;
+  ASSERT_EQ(window_test::runSelfWindowed("RecordedPlay.*", std::string(kChildEnv) + "=" + dir.path().string(), &out), 0)
+      << out;
 
   const std::string recorded = fileText(dir.path() / "recorded.txt");
   ASSERT_NE(recorded.find("hold W"), std::string::npos) << recorded;

@@ -21,6 +21,11 @@ bool haveVirtualDisplay();
 /// its standard error in `errors` when given.
 int runWindowed(const std::string& args, std::string* errors = nullptr);
 
+/// Runs this test program again under xvfb-run with `--gtest_filter=FILTER` and the given
+/// "NAME=value" environment settings (a test that does its work in a window from inside the
+/// process); the exit code, and the output in `output` when given.
+int runSelfWindowed(const std::string& filter, const std::string& environment, std::string* output = nullptr);
+
 struct Picture {
   int width = 0, height = 0;
   std::vector<std::uint8_t> rgba;  // top row first

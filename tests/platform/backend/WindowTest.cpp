@@ -72,7 +72,7 @@ TEST_F(WindowTest, MainMenuButtonsShowTheirTexts) {
   }
 }
 
-TEST_F(WindowTest, CyrillicLabelsRenderRealGlyphs) {
+TEST_F(WindowTest, CyrillicLabelsAndSpritesRender) {
   SKIP_WITHOUT_VIRTUAL_DISPLAY();
   Picture p = shoot("--assets " + kTestAssets + " --scene labels --seconds 0.2", "labels");
   // The two Russian words have the same length; drawn as fallback boxes or question marks they
@@ -86,6 +86,12 @@ TEST_F(WindowTest, CyrillicLabelsRenderRealGlyphs) {
   // The rich-text colour run ("game" in red) is drawn in its colour.
   const int red = window_test::countPixels(p, latin, [](const Color& c) { return c.r > 0.7f && c.g < 0.4f && c.b < 0.4f; });
   EXPECT_GT(red, 300);
+  // The image's sprite (a yellow and blue checker) in the lower right corner, 96 x 96.
+  const Rect badge{1164, 604, 96, 96};
+  const int yellow = window_test::countPixels(p, badge, [](const Color& c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.2f; });
+  const int blue = window_test::countPixels(p, badge, [](const Color& c) { return c.b > 0.35f && c.r < 0.15f; });
+  EXPECT_GT(yellow, 3000);
+  EXPECT_GT(blue, 3000);
 }
 
 TEST_F(WindowTest, SceneIsDrawnAndFollowsTheCamera) {
@@ -100,6 +106,10 @@ TEST_F(WindowTest, SceneIsDrawnAndFollowsTheCamera) {
   const int green = window_test::countPixels(ahead, {640, 0, 640, 720}, [](const Color& c) { return c.g > 0.5f && c.r < 0.35f; });
   EXPECT_GT(red, 2000);
   EXPECT_GT(green, 2000);
+  // The crate's PNG texture: its yellow and blue squares both show.
+  const Rect crate{30, 340, 260, 170};
+  EXPECT_GT(window_test::countPixels(ahead, crate, [](const Color& c) { return c.r > 0.6f && c.g > 0.5f && c.b < 0.3f; }), 1500);
+  EXPECT_GT(window_test::countPixels(ahead, crate, [](const Color& c) { return c.b > 0.25f && c.b > c.r * 2 && c.r < 0.2f; }), 1500);
   // The disabled red box (right of the green one, on the floor) is not drawn.
   EXPECT_EQ(window_test::countPixels(ahead, {850, 340, 100, 90}, [](const Color& c) { return c.r > 0.5f && c.g < 0.25f; }), 0);
   EXPECT_GT(window_test::difference(ahead, turned), 0.05f) << "turning the camera changed nothing";

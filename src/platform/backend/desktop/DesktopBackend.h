@@ -111,6 +111,20 @@ class DesktopBackend : public Backend {
   void queuePointerMotion(Vector2 rel);
   /// Pointer button (0 left, 1 right, 2 middle) at a point in drawable pixels.
   void queuePointerButton(int button, bool down, Vector2 at);
+  /// Typed text (UTF-8), as the system's text input sends it.
+  void queueText(const std::string& utf8);
+  /// The window's close button.
+  void queueClose();
+  /// Wheel notches (positive = away from the user).
+  void queueWheel(float notches);
+  /// A finger going down, moving or lifting at a point in drawable pixels.
+  enum class FingerAction { Down, Move, Up };
+  void queueTouch(long long finger, FingerAction action, Vector2 at);
+  /// Plugs in a virtual game controller (SDL's own), which then arrives like a real one; its
+  /// sticks and buttons are set with setVirtualPad*. False with `error` when SDL refuses.
+  bool attachVirtualPad(std::string& error);
+  void setVirtualPadAxis(PadAxis axis, float value);
+  void setVirtualPadButton(PadButton button, bool held);
 
   struct Impl;
 
