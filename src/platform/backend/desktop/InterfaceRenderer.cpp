@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -53,6 +54,7 @@ struct InterfaceRenderer::Impl {
   std::unordered_map<std::string, std::string> pathsByName;
   std::vector<size_t> order;  // draw order of the current list (capacity kept)
   std::vector<RichTextSpan> spans;
+  std::string stripped;  // the current text without markup
 
   ~Impl() {
     for (auto& [p, id] : texturesByPath)
@@ -98,7 +100,7 @@ struct InterfaceRenderer::Impl {
   }
 
   /// Text inside `r` (minus padding) with alignment; colour runs from `markup` when given.
-  void text(ImDrawList* dl, const Rect& r, const std::string& plain, const std::string& markup, Color base,
+  void text(ImDrawList* dl, const Rect& r, std::string_view plain, std::string_view markup, Color base,
             float size, TextAnchor align, bool wrap, float padding, bool wantBold = false) {
     if (plain.empty() || size <= 0) return;
     ImFont* f = font(size, wantBold);
@@ -265,8 +267,12 @@ void InterfaceRenderer::drawInterface(const InterfaceFrame& frame) {
       case InterfaceDrawKind::Text: {
         bool rich = true;
         if (auto* t = dynamic_cast<const Text*>(d.graphic.get())) rich = t->richText;
-        std::string plain = rich ? stripRichText(d.text) : d.text;
-        s.text(dl, r, plain, rich ? d.text : std::string(), d.color, static_cast<float>(d.fontSize), d.alignment, false, 0);
+        // Only a text with markup needs a stripped copy; the rest draw as they stand.
+        rich = rich && d.text.find('<') != std::string::npos;
+        std::string_view plain = d.text;
+        if (rich) plain = s.stripped = stripRichText(d.text);
+        s.text(dl, r, plain, rich ? std::string_view(d.text) : std::string_view(), d.color,
+               static_cast<float>(d.fontSize), d.alignment, false, 0);
         break;
       }
       case InterfaceDrawKind::Image: {
