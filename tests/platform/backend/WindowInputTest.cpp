@@ -3,6 +3,9 @@
 // runs itself again under xvfb-run for the part in the window, which writes what Input read.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -12,6 +15,7 @@
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/services/Application.h"
 #include "platform/services/Log.h"
 #include "support/TestWorld.h"
 
@@ -87,19 +91,29 @@ int readInTheWindow(const std::string& resultFile) {
   desktop->setFullscreen(false);
   step();
 
-  if (!desktop->attachVirtualPad(error)) {
+  if (desktop->attachVirtualPad(error)) {
+    step(2);  // the controller arrives
+    desktop->setVirtualPadAxis(PadAxis::LeftX, 1.0f);
+    desktop->setVirtualPadAxis(PadAxis::LeftY, 0.5f);
+    desktop->setVirtualPadButton(PadButton::South, true);
+    step(3);
+    out << "padLeftX " << in.padAxis(PadAxis::LeftX) << "\n";
+    out << "padLeftY " << in.padAxis(PadAxis::LeftY) << "\n";
+    out << "horizontal " << in.getAxisRaw("Horizontal") << "\n";
+    out << "jump " << in.getButton("Jump") << "\n";
+  } else {
     out << "pad none\n";
-    return 0;
   }
-  step(2);  // the controller arrives
-  desktop->setVirtualPadAxis(PadAxis::LeftX, 1.0f);
-  desktop->setVirtualPadAxis(PadAxis::LeftY, 0.5f);
-  desktop->setVirtualPadButton(PadButton::South, true);
-  step(3);
-  out << "padLeftX " << in.padAxis(PadAxis::LeftX) << "\n";
-  out << "padLeftY " << in.padAxis(PadAxis::LeftY) << "\n";
-  out << "horizontal " << in.getAxisRaw("Horizontal") << "\n";
-  out << "jump " << in.getButton("Jump") << "\n";
+
+  // Pacing: a stall becomes one frame of kMaxFrameDelta; a target rate holds frames back.
+  desktop->frameDelta();
+  ::usleep(300000);
+  out << "afterStall " << desktop->frameDelta() << "\n";
+  world.application().setTargetFrameRate(20);
+  const auto start = std::chrono::steady_clock::now();
+  step(6);
+  out << "sixFramesAt20 " << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << "\n";
+  world.application().setTargetFrameRate(-1);
 
   // Closing the window is the ordinary quit.
   desktop->queueClose();
@@ -131,12 +145,14 @@ TEST(WindowInput, KeysPointerTouchesPadAndTheWindowsOwnKeys) {
   EXPECT_FLOAT_EQ(num("freeLook"), 0) << "a free pointer does not turn the view";
   EXPECT_EQ(read["overlayToggled"], "1");
   EXPECT_EQ(read["fullscreen"], "1");
-  if (read["pad"] == "none") GTEST_SKIP() << "SDL offers no virtual game pad here";
+  EXPECT_FLOAT_EQ(num("afterStall"), DesktopBackend::kMaxFrameDelta);
+  EXPECT_GE(num("sixFramesAt20"), 0.24) << "at most 20 frames a second: five full periods at least";
+  EXPECT_EQ(read["quitting"], "1") << "closing the window quits";
+  if (read["pad"] == "none") GTEST_SKIP() << "SDL offers no virtual game pad here: the pad part is not checked";
   EXPECT_NEAR(num("padLeftX"), 1, 0.01);
   EXPECT_NEAR(num("padLeftY"), 0.5, 0.01) << "up is positive";
   EXPECT_NEAR(num("horizontal"), 1, 0.01);
   EXPECT_EQ(read["jump"], "1");
-  EXPECT_EQ(read["quitting"], "1") << "closing the window quits";
 }
 
 }  // namespace
