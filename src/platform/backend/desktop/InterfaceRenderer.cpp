@@ -46,7 +46,6 @@ bool isPicture(const std::filesystem::path& p) {
 
 struct InterfaceRenderer::Impl {
   ImFont* regular[3] = {};
-  ImFont* bold = nullptr;
   bool glReady = false;
   bool frameOpen = false;
   int width = 1, height = 1;
@@ -61,8 +60,7 @@ struct InterfaceRenderer::Impl {
       if (id) glDeleteTextures(1, &id);
   }
 
-  ImFont* font(float size, bool wantBold) {
-    if (wantBold && bold) return bold;
+  ImFont* font(float size) {
     for (int i = 0; i < 3; ++i)
       if (regular[i] && kBakedSizes[i] >= size) return regular[i];
     for (int i = 2; i >= 0; --i)
@@ -101,9 +99,9 @@ struct InterfaceRenderer::Impl {
 
   /// Text inside `r` (minus padding) with alignment; colour runs from `markup` when given.
   void text(ImDrawList* dl, const Rect& r, std::string_view plain, std::string_view markup, Color base,
-            float size, TextAnchor align, bool wrap, float padding, bool wantBold = false) {
+            float size, TextAnchor align, bool wrap, float padding) {
     if (plain.empty() || size <= 0) return;
-    ImFont* f = font(size, wantBold);
+    ImFont* f = font(size);
     if (!f) return;
     const float x0 = r.x + padding, y0 = r.y + padding;
     const float w = std::max(0.0f, r.width - 2 * padding), h = std::max(0.0f, r.height - 2 * padding);
@@ -202,13 +200,11 @@ bool InterfaceRenderer::init(std::string& error) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  std::string regularPath, boldPath;
+  std::string regularPath;
   for (const char* folder : kFontFolders) {
     std::error_code ec;
     if (regularPath.empty() && std::filesystem::exists(std::string(folder) + "/DejaVuSans.ttf", ec))
       regularPath = std::string(folder) + "/DejaVuSans.ttf";
-    if (boldPath.empty() && std::filesystem::exists(std::string(folder) + "/DejaVuSans-Bold.ttf", ec))
-      boldPath = std::string(folder) + "/DejaVuSans-Bold.ttf";
   }
   if (regularPath.empty()) {
     Log::warning("no DejaVu Sans font found (install fonts-dejavu-core): interface texts use a built-in font "
@@ -217,7 +213,6 @@ bool InterfaceRenderer::init(std::string& error) {
   } else {
     const ImWchar* ranges = io.Fonts->GetGlyphRangesCyrillic();
     for (int i = 0; i < 3; ++i) impl_->regular[i] = io.Fonts->AddFontFromFileTTF(regularPath.c_str(), kBakedSizes[i], nullptr, ranges);
-    if (!boldPath.empty()) impl_->bold = io.Fonts->AddFontFromFileTTF(boldPath.c_str(), 32.0f, nullptr, ranges);
   }
   if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
     error = "the interface renderer cannot start on this OpenGL context";
@@ -373,7 +368,7 @@ void InterfaceRenderer::drawLabel(Vector2 point, const std::string& text, Color 
   Impl& s = *impl_;
   if (!s.frameOpen || text.empty()) return;
   ImDrawList* dl = ImGui::GetForegroundDrawList();
-  ImFont* f = s.font(static_cast<float>(size), false);
+  ImFont* f = s.font(static_cast<float>(size));
   if (!f) return;
   ImVec2 sz = f->CalcTextSizeA(static_cast<float>(size), FLT_MAX, 0, text.data(), text.data() + text.size());
   float x = point.x - sz.x * 0.5f, y = point.y - sz.y * 0.5f;
