@@ -241,6 +241,27 @@ void reinsert(PhysicsImpl& impl, PhysicsBody& b) {
   insert(impl, b);
 }
 
+// The broad phase keeps a pair while the padded boxes of its bodies overlap, so a trigger
+// volume gliding just above the floor or past furniture would run the narrow phase every
+// step. A trigger reports only shapes that touch, and shapes whose own bounds (widened by the
+// contact threshold) are apart cannot touch: such a pair forgets its contacts and is skipped.
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+  if (trigger && !TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                                       pair.m_pProxy1->m_aabbMax)) {
+    if (pair.m_algorithm) {
+      thread_local btManifoldArray manifolds;  // kept, so that steps do not allocate
+      manifolds.resize(0);
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 // --- world ---
@@ -251,6 +272,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsImpl>()) {
   im.matrix.fill(0xFFFFFFFFu);
   im.filter.matrix = &im.matrix;
   im.world.getPairCache()->setOverlapFilterCallback(&im.filter);
+  im.dispatcher.setNearCallback(nearCallback);
   im.world.setForceUpdateAllAabbs(false);  // setPose refreshes bounds of bodies that sleep
   im.world.setGravity(im.gravity);
 }
