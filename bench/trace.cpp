@@ -5,14 +5,15 @@
 // road, the player out of every sight line so the neighbour patrols) steps 1/60 s a frame,
 // 30 frames (half a second: five samples) traced to a file and 30 frames with the trace paused
 // (as without diagnostics) in each iteration, the order alternating, so machine noise and the
-// game's own variation hit both alike. Counters: with_ms and without_ms per frame, added =
-// with / without - 1 (the target is at most 0.02).
+// game's own variation hit both alike; phases are timed in the thread's CPU time. Counters: with_ms and without_ms per frame, added =
+// with / without - 1 (the target is at most 0.02); five repetitions, the median is the figure.
 //
 // SampleCostPerAgent: one house with the neighbour copied until it has `agents` of them; each
 // iteration writes one sample. Counters: us_per_sample and us_per_agent (the sample's time
 // divided by the agents; compare the 1 and 10 agent rows for the cost of one more agent).
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +32,17 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
+
+// CPU seconds of this thread that `f` takes: on a busy machine, time the thread spent waiting
+// for a core would otherwise land on whichever phase it happened in.
+template <typename F>
+double cpuSeconds(F&& f) {
+  timespec a{}, b{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+  f();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+  return static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9;
+}
 
 std::filesystem::path traceFile(const char* name) { return std::filesystem::temp_directory_path() / name; }
 
@@ -58,7 +70,7 @@ void FrameCost(benchmark::State& state) {
   constexpr int kFrames = 30;
   auto phase = [&](bool traced) {
     trace.setPaused(!traced);
-    return bench_support::seconds([&] {
+    return cpuSeconds([&] {
       for (int f = 0; f < kFrames; ++f) w->step(kDt);
     });
   };
@@ -105,7 +117,7 @@ void SampleCostPerAgent(benchmark::State& state) {
   std::filesystem::remove(traceFile("halvik-bench-trace-sample.jsonl"));
 }
 
-BENCHMARK(FrameCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(FrameCost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(SampleCostPerAgent)->Arg(1)->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 }  // namespace

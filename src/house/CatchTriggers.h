@@ -3,7 +3,9 @@
 //   attacpl     the catch: on a trigger volume of the neighbour, below the object that carries
 //               its chase music (ActiveMusic). The local player's character that enters is
 //               removed (its saved position forgotten, so the next one starts at a spawner; its
-//               dead replacement stays) and the chase music stops.
+//               dead replacement stays) and the chase music stops. A character that appears
+//               inside the volume (spawned where the neighbour stands) is not caught by that;
+//               only by walking into the neighbour, or the neighbour into it.
 //   attacNe     the enemy kill trigger: removes any object tagged "Enemy" that enters.
 //   AiDoorKill  the door breaker: on a trigger volume of the neighbour; removes any object tagged
 //               "Door" that enters. The tag goes on the door object itself, not on a child

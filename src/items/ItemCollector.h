@@ -4,7 +4,8 @@
 // small records the character kit edits as parts of its components: ItemDataPackage (a starter
 // item), ItemNeeded (one ingredient of a recipe) and ItemCrafter (one recipe).
 //
-// Plain data: no engine moments, messages or routines.
+// Plain data: no engine moments, messages or routines. The three records' scene fields are
+// registered in items/ItemData.h, where the item they name is a complete type.
 #include <memory>
 #include <vector>
 

@@ -12,6 +12,7 @@
 #include "platform/services/Application.h"
 #include "platform/services/SettingsStore.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/GuiSkinFile.h"
 
 namespace {
 
@@ -145,22 +146,29 @@ void MainMenuManager::drawMain(float cx, float cy) {
 }
 
 void MainMenuManager::drawLoadCharacter(float cx, float cy) {
+  // Compact, so name, five presets and the buttons fit a 720-pixel-high screen.
+  constexpr float kToggleStep = 44;  // pixels
+  constexpr float kToggleHeight = 40;
   engine::Gui& gui = world().gui();
   const float x = cx - kButtonWidth / 2;
-  gui.label(engine::Rect(x, cy - 160, kButtonWidth, 30), "Name");
-  userName = gui.textField(engine::Rect(x, cy - 130, kButtonWidth, 40), userName, 24);
-  float y = cy - 70;
+  const float top = cy - 230;
+  gui.label(engine::Rect(x, top, kButtonWidth, 30), "Name");
+  userName = gui.textField(engine::Rect(x, top + 30, kButtonWidth, 40), userName, 24);
+  float y = top + 80;
   CharacterManager* characters = Halvik::characterManager.get();
   const int count = characters ? static_cast<int>(characters->CharacterPresets.size()) : 0;
-  for (int i = 0; i < count; ++i, y += kButtonStep) {
+  for (int i = 0; i < count; ++i, y += kToggleStep) {
     const bool picked = i == selectedCharacter;
     // Clicking the picked character again keeps it picked.
-    if (gui.toggle(engine::Rect(x, y, kButtonWidth, kButtonHeight), picked, CharacterButtonText(i)) && !picked)
+    if (gui.toggle(engine::Rect(x, y, kButtonWidth, kToggleHeight), picked, CharacterButtonText(i)) && !picked)
       SelectCharacter(i);
   }
+  y += 5;
   if (gui.button(engine::Rect(x, y, kButtonWidth, kButtonHeight), "Enter World")) EnterWorld();
-  if (gui.button(engine::Rect(x, y + kButtonStep, kButtonWidth, kButtonHeight), "Back")) OpenPreviousPanel();
-  if (CharacterScreen && gui.button(engine::Rect(x, y + 2 * kButtonStep, kButtonWidth, kButtonHeight), "New Character"))
+  y += kButtonStep;
+  const float half = (kButtonWidth - 6) / 2;
+  if (gui.button(engine::Rect(x, y, CharacterScreen ? half : kButtonWidth, kButtonHeight), "Back")) OpenPreviousPanel();
+  if (CharacterScreen && gui.button(engine::Rect(x + half + 6, y, half, kButtonHeight), "New Character"))
     OpenPanelByName(kNewCharacterPanel);
 }
 
@@ -217,7 +225,9 @@ void MainMenuManager::onGUI() {
   const float w = static_cast<float>(gui.screenWidth());
   const float cx = static_cast<float>(gui.screenWidth() / 2);
   const float cy = static_cast<float>(gui.screenHeight() / 2);
-  gui.label(engine::Rect(0, cy - 260, w, 60), "Halvik");
+  const engine::GuiStyle* title = skin ? skin->findStyle("Title") : nullptr;
+  // The other panels need the top of the screen (preset cards, the name and five presets).
+  if (openPanel == kMainPanel || openPanel == kNetworkPanel) gui.label(engine::Rect(0, cy - 200, w, 80), "Halvik", title);
   if (openPanel == kMainPanel)
     drawMain(cx, cy);
   else if (openPanel == kLoadCharacterPanel)
@@ -236,6 +246,7 @@ HALVIK_COMPONENT(MainMenuManager) {
   type.field("SceneStart", &MainMenuManager::SceneStart);
   type.field("DefaultUserName", &MainMenuManager::DefaultUserName);
   type.field("LoadingObjects", &MainMenuManager::LoadingObjects);
+  type.field("skin", &MainMenuManager::skin);
   type.field("Panels", &MainMenuManager::Panels);
   type.field("Preloader", &MainMenuManager::Preloader);
   type.field("CharacterScreen", &MainMenuManager::CharacterScreen);

@@ -23,6 +23,8 @@
 // "Settings". Each object listed in Panels is active exactly while its name is the open panel;
 // the menu draws its own buttons for the panels it knows on top of them.
 //
+// The skin's custom style "Title" draws the game's name.
+//
 // Engine moments: start (the start level, the panel objects), per-frame (the preloader),
 // interface pass (the open panel). Messages: none. Routines: none.
 #include <memory>

@@ -62,7 +62,10 @@ bool PlayerManager::InstantiatePlayerObject(const std::string& playerID, const s
                                PlayerSave::SaveKey(userID, world().scenes().activeScene().name, characterKey, userName));
   }
   if (GameManager* gm = Halvik::gameManager.get())
-    if (playerID == gm->PlayerID) playingCharacter = &character;
+    if (playerID == gm->PlayerID) {
+      playingCharacter = &character;
+      spawnFixedTime = world().time().fixedTime;
+    }
   engine::Log::info("Instantiate character : " + character.CharacterKey);
   MouseLock::mouseLocked = true;
   return true;

@@ -33,6 +33,7 @@ class PlayerManager : public engine::Component {
   float timeTemp = 0.0f;                        // game time of the last save check that passed, s
   bool savePlayerTemp = false;                  // SavePlayer as the scene set it; Reset restores it
   engine::Ref<engine::GameObject> BlackIns;     // switched off and on around every automatic spawn
+  double spawnFixedTime = -1;                   // physics time of the playing character's spawn, s
 
   /// Spawns with the game manager's identity and the character manager's selected preset at a
   /// random spawner.

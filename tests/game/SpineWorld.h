@@ -81,10 +81,13 @@ class SpineTest : public testing_support::WorldTest {
   }
 
   /// The level's managers (registry, player manager, character manager with the player
-  /// preset, player save) plus `extra` content.
-  void registerLevel(const std::string& name, const std::function<void(engine::World&)>& extra = {}) {
+  /// preset, player save) plus `extra` content; `first` is made before the registry, as content
+  /// that comes earlier in a level file.
+  void registerLevel(const std::string& name, const std::function<void(engine::World&)>& extra = {},
+                     const std::function<void(engine::World&)>& first = {}) {
     playerTemplate();
-    world().scenes().registerScene(name, [this, extra](engine::World& w) {
+    world().scenes().registerScene(name, [this, extra, first](engine::World& w) {
+      if (first) first(w);
       engine::GameObject& o = w.createObject("Halvik");
       o.addComponent<HalvikManager>();
       o.addComponent<PlayerManager>();
@@ -100,7 +103,8 @@ class SpineTest : public testing_support::WorldTest {
   /// Registers "menu" and a level with a floor at 0 and a spawner 3 m above it (then `tweak`),
   /// and loads the menu.
   void loadMenuWithLevel(const std::string& level = "house",
-                         const std::function<void(engine::World&)>& tweak = {}) {
+                         const std::function<void(engine::World&)>& tweak = {},
+                         const std::function<void(engine::World&)>& first = {}) {
     world().scenes().registerScene("menu", &SpineTest::buildMenu);
     registerLevel(level, [tweak](engine::World& w) {
       engine::GameObject& f = w.createObject("Floor");
@@ -110,7 +114,7 @@ class SpineTest : public testing_support::WorldTest {
       s.transform().setPosition({0, 3, 0});
       s.addComponent<PlayerSpawner>();
       if (tweak) tweak(w);
-    });
+    }, first);
     world().scenes().setBuildList({"menu", level});
     ASSERT_TRUE(world().scenes().loadSceneNow("menu"));
   }

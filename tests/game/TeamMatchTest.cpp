@@ -15,34 +15,16 @@ class TeamMatchTest : public spine::SpineTest {
   /// A team level: two spawners far apart, the team mode object placed `first` or after the
   /// registry in the file.
   void loadTeamLevel(bool modeFirst) {
-    loadMenuWithLevel("arena", [modeFirst](World& w) {
-      GameObject& far = w.createObject("Spawner2");
-      far.transform().setPosition({40, 3, 0});
-      far.addComponent<PlayerSpawner>();
-      if (!modeFirst) w.createObject("TeamMode").addComponent<DeathMatchMod>();
-    });
-    if (modeFirst) {
-      // The same level with the mode object first in the file: it wakes before the registry.
-      world().scenes().registerScene("arena", [this](World& w) {
-        w.createObject("TeamMode").addComponent<DeathMatchMod>();
-        GameObject& o = w.createObject("Halvik");
-        o.addComponent<HalvikManager>();
-        o.addComponent<PlayerManager>();
-        CharacterPreset preset;
-        preset.CharacterPrefab = w.findTemplate("Character_Salary");
-        preset.Name = "Salary";
-        o.addComponent<CharacterManager>().CharacterPresets = {preset};
-        o.addComponent<PlayerSave>();
-        GameObject& f = w.createObject("Floor");
-        f.transform().setPosition({0, -0.5f, 0});
-        f.addComponent<BoxCollider>().size = {100, 1, 100};
-        for (float x : {0.0f, 40.0f}) {
-          GameObject& s = w.createObject("Spawner");
-          s.transform().setPosition({x, 3, 0});
-          s.addComponent<PlayerSpawner>();
-        }
-      });
-    }
+    const auto mode = [](World& w) { w.createObject("TeamMode").addComponent<DeathMatchMod>(); };
+    loadMenuWithLevel(
+        "arena",
+        [mode, modeFirst](World& w) {
+          GameObject& far = w.createObject("Spawner2");
+          far.transform().setPosition({40, 3, 0});
+          far.addComponent<PlayerSpawner>();
+          if (!modeFirst) mode(w);
+        },
+        modeFirst ? std::function<void(World&)>(mode) : std::function<void(World&)>());
     playLevel("arena");
   }
 };

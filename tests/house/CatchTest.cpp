@@ -48,6 +48,22 @@ TEST_F(HouseTest, ACaughtCharacterGoesWithTheMusicLeavesItsRemainsAndTheNextStar
   EXPECT_TRUE(world().find("Character_Salary_Dead(Clone)")) << "the remains stay";
 }
 
+TEST_F(HouseTest, ACharacterSpawnedWhereTheNeighbourStandsIsCaughtOnlyWhenTheyMeetAgain) {
+  GameObject& tune = musicTemplate();
+  // The neighbour stands at the spawner, as it does right after catching the player there.
+  loadMenuWithLevel("house", [&tune](World& w) { neighbour(w, {0, 0, 0}, tune); });
+  playLevel();
+  Ref<CharacterSystem> fresh = pm().playingCharacter;
+  ASSERT_TRUE(fresh);
+  seconds(0.5);
+  EXPECT_TRUE(fresh) << "not caught by appearing inside the catch volume";
+  fresh->transform().setPosition({6, 1, 0});
+  seconds(0.2);
+  fresh->transform().setPosition({0, 1, 0});
+  frames(2);
+  EXPECT_FALSE(fresh) << "caught when it walks back into the neighbour";
+}
+
 TEST_F(HouseTest, OnlyTheLocalCharacterIsCaught) {
   struct Case {
     const char* name;

@@ -3,6 +3,7 @@
 // interaction point's distance test.
 #include <gtest/gtest.h>
 
+#include "house/CatchTriggers.h"
 #include "items/DoorKeyHole.h"
 #include "items/DoorOpener.h"
 #include "items/InteractIconScript.h"
@@ -89,12 +90,14 @@ class DoorTest : public ItemTest {
 TEST_F(DoorTest, AFreeDoorTogglesOncePerCooldownWithItsSoundAndSwingsOpen) {
   CharacterSystem& c = character();
   Door d = door();
+  Animator& anim = d.frame->gameObject().addComponent<Animator>();
   frames(1);
   press(*d.opener, c);
   press(*d.opener, c);
   seconds(0.3);
   press(*d.opener, c);
   EXPECT_TRUE(d.frame->IsOpen) << "presses within 0.5 s toggle once";
+  EXPECT_TRUE(anim.getBool("IsOpen")) << "the controller's states follow the door";
   EXPECT_EQ(world().system<AudioSystem>().playsOf("creak").size(), 1u);
   EXPECT_EQ(d.opener->characterTemp.get(), &c);
   seconds(1.0);
@@ -318,6 +321,39 @@ TEST_F(DoorTest, AClosedDoorLeavesItsDoorwayWalkable) {
     const bool through = path.status == NavPathStatus::Complete && path.length() < 8.5f;
     EXPECT_EQ(through, realDoor) << path.length();
   }
+}
+
+TEST_F(DoorTest, TheNeighbourWalksItsPathThroughAShutDoorAndBreaksIt) {
+  floor();
+  for (float x : {-5.8f, 5.8f}) {
+    GameObject& w = world().createObject("Wall");
+    w.transform().setPosition({x, 1.25f, 0});
+    w.addComponent<BoxCollider>().size = {10, 2.5f, 0.2f};
+  }
+  Door d = door("DoorKey2", [](DoorOpener& o) { o.locked = true; });
+  d.leaf->setTag("Door");
+  d.leaf->getComponent<BoxCollider>()->size = {1.6f, 2, 0.1f};
+  d.frame->transform().setPosition({-0.8f, 0, 0});
+  d.leaf->transform().setLocalPosition({0.8f, 1, 0});
+  const Ref<GameObject> leaf = d.leaf;
+  world().beginBatch();
+  GameObject& neighbour = world().createObject("Neighbor");
+  neighbour.transform().setPosition({0, 0, -4});
+  NavMeshAgent& agent = neighbour.addComponent<NavMeshAgent>();
+  agent.speed = 2;
+  GameObject& zone = world().createObject("CatchZone");
+  zone.transform().setParent(&neighbour.transform());
+  zone.transform().setLocalPosition({0, 1, 0});
+  zone.addComponent<BoxCollider>().isTrigger = true;
+  zone.getComponent<BoxCollider>()->size = {1.2f, 1.8f, 1.2f};
+  zone.addComponent<Rigidbody>().isKinematic = true;
+  zone.addComponent<AiDoorKill>();
+  world().endBatch();
+  frames(1);
+  ASSERT_TRUE(agent.setDestination({0, 0, 4}));
+  seconds(6);
+  EXPECT_FALSE(leaf) << "broken on the way";
+  EXPECT_GT(neighbour.transform().position().z, 3.0f) << "straight through the doorway";
 }
 
 TEST_F(DoorTest, ADrawerTogglesWithItsAnimationSoundAndColliderAtMostOncePerMaxsec) {

@@ -1,6 +1,7 @@
 // The key and its locked door in the real house, played headless through input timelines as
-// `halvik --play house --input FILE` plays them: walk to the key, look at it (its label is
-// drawn), pick it up, walk to the door, use it (the key opens it), walk through.
+// `halvik --play house --input FILE` plays them: open the drawer the key lies in, look at the
+// key (its label is drawn), pick it up, walk to the door, use it (the key opens it), walk
+// through.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "game/SpineWorld.h"
 #include "items/DoorOpener.h"
 #include "items/ItemData.h"
+#include "items/OpenDraw.h"
 #include "kit/CharacterInventory.h"
 #include "kit/CharacterMotor.h"
 #include "kit/DoorFrame.h"
@@ -71,21 +73,31 @@ class HouseKeyDoorTest : public spine::SpineTest {
 
 TEST_F(HouseKeyDoorTest, WalkToTheKeyPickItUpAndOpenItsDoorWithIt) {
   launchHouse();
+  // The neighbour patrols the rooms this walk crosses; the walk is about the key and its door.
+  world().find("Neighbor")->setActive(false);
   GameObject* key = world().find("ShedKey");
   ASSERT_TRUE(key);
   const Vector3 keyAt = key->transform().position();
   DoorOpener* door = world().find("DoorKey1")->getComponent<DoorOpener>();
   ASSERT_TRUE(door && door->locked);
   Ref<GameObject> keyRef = key;
-  // The walk starts 3.5 m in front of the key, facing it and the door behind it.
-  character()->transform().setPosition({keyAt.x, position().y, keyAt.z - 3.5f});
+  // The key lies in the top drawer of the chest in the bedroom upstairs; the walk starts 1 m in
+  // front of it, facing the chest.
+  character()->transform().setPosition({keyAt.x, keyAt.y + 0.35f, keyAt.z - 1.0f});
   character()->transform().setRotation(Quaternion::identity());
   frames(2);
 
-  // Look down at the floor ahead, then walk until the key's label shows.
+  // Look down at the drawer, open it, then walk up until the key's label shows.
   play("0 axis Mouse Y touch -1\n");
-  ASSERT_TRUE(until([&] { return looking().y < -0.55f; }, 3.0));
-  play("0 axis Mouse Y touch 0\n0 hold W\n");
+  ASSERT_TRUE(until([&] { return looking().y < -0.72f; }, 3.0));
+  play("0 axis Mouse Y touch 0\n");
+  seconds(0.8);  // a drawer moves at most once per 0.8 s, counted from the level's start too
+  EXPECT_EQ(world().gui().find(GuiKind::Label, "Key to the shed"), nullptr) << "hidden in the shut drawer";
+  play("0 button Fire3 press\n");
+  seconds(0.2);
+  EXPECT_EQ(world().find("KeyDrawer")->getComponent<OpenDraw>()->isOpen, 1) << "the drawer is open";
+  EXPECT_TRUE(keyRef) << "the press opened the drawer only";
+  play("0 hold W\n");
   ASSERT_TRUE(until([&] { return world().gui().find(GuiKind::Label, "Key to the shed") != nullptr; }, 3.0))
       << "the label shows while the player looks at the key";
   play("0 button Fire3 press\n0 release W\n");
@@ -94,12 +106,18 @@ TEST_F(HouseKeyDoorTest, WalkToTheKeyPickItUpAndOpenItsDoorWithIt) {
   CharacterInventory& inv = *character()->inventory;
   EXPECT_EQ(inv.GetItemDataText(), "item0,|1,|-1,|");
 
+  // The shed door is in the dining room's east wall: start 2.5 m in front of it (clear of the
+  // dining chairs), facing it.
+  const Vector3 doorAt = door->transform().position();
+  character()->transform().setPosition({doorAt.x - 2.5f, 1.01f, doorAt.z});
+  character()->transform().setRotation(Quaternion::euler(0, 90, 0));
+  frames(2);
   // Look up again, walk to the door until it stops the walk, use it, walk through.
   play("0 axis Mouse Y touch 1\n");
   ASSERT_TRUE(until([&] { return looking().y > -0.05f; }, 3.0));
   play("0 axis Mouse Y touch 0\n0 hold W\n");
   seconds(3.0);
-  EXPECT_LT(position().z, door->transform().position().z - 0.3f) << "the locked door stops the walk";
+  EXPECT_LT(position().x, doorAt.x - 0.3f) << "the locked door stops the walk";
   play("0 release W\n0.1 button Fire3 press\n");
   seconds(1.0);
   EXPECT_FALSE(door->locked);
@@ -107,7 +125,7 @@ TEST_F(HouseKeyDoorTest, WalkToTheKeyPickItUpAndOpenItsDoorWithIt) {
   EXPECT_EQ(inv.CountItem("item0"), 0) << "the key stays in the lock";
   play("0 hold W\n1.5 release W\n");
   seconds(1.6);
-  EXPECT_GT(position().z, door->transform().position().z + 1.0f) << "through the doorway";
+  EXPECT_GT(position().x, doorAt.x + 1.0f) << "through the doorway";
 }
 
 }  // namespace

@@ -290,3 +290,31 @@ TEST_F(PickupTest, DroppingPutsAtMostWhatTheSlotHoldsBackOnTheGroundInFront) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PickupTest, OnePressTakesEveryItemAlongTheRayUpToTheFirstWall) {
+  CharacterSystem& c = character("Character", {0, 0, -5});
+  c.WallLayers = LayerMask::layer(10);
+  ItemData& near = lay(*keyT, {0, 1.6f, 1});
+  ItemData& far = lay(*coinT, {0, 1.6f, 2});
+  GameObject& wall = world().createObject("Wall");
+  wall.setLayer(10);
+  wall.transform().setPosition({0, 1.6f, 2.5f});
+  wall.addComponent<BoxCollider>().size = {2, 2, 0.1f};
+  ItemData& behind = lay(*keyT, {0, 1.6f, 2.8f});
+  const Ref<GameObject> nearRef = &near.gameObject(), farRef = &far.gameObject(), behindRef = &behind.gameObject();
+  frames(1);
+  c.Checking({0, 1.6f, 0}, {0, 0, 1});
+  EXPECT_TRUE(near.ShowInfo);
+  EXPECT_TRUE(far.ShowInfo);
+  EXPECT_FALSE(behind.ShowInfo) << "behind the wall";
+  c.Interactive({0, 1.6f, 0}, {0, 0, 1});
+  frames(1);
+  EXPECT_FALSE(nearRef);
+  EXPECT_FALSE(farRef);
+  EXPECT_TRUE(behindRef);
+  EXPECT_EQ(c.inventory->GetItemDataText(), "item0,item1,|1,1,|-1,-1,|");
+}
+
+}  // namespace

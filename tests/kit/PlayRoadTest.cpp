@@ -56,7 +56,7 @@ TEST_F(PlayRoadTest, PlayGoesDownTheMenuRoadAndASecondLaunchRestoresTheCharacter
 
   // Walk somewhere, be saved there, and come back on the next launch. The spot is far enough
   // from the neighbour that it cannot catch the character (which forgets the spot) meanwhile.
-  first->transform().setPosition({-15, 1, -15});
+  first->transform().setPosition({-8, 4, -4});  // the nursery upstairs
   seconds(5.1);
   restartWorld();
   log.clear();
@@ -64,7 +64,7 @@ TEST_F(PlayRoadTest, PlayGoesDownTheMenuRoadAndASecondLaunchRestoresTheCharacter
   seconds(2);
   EXPECT_TRUE(log.contains("Restore character : " + key));
   ASSERT_TRUE(pm().playingCharacter);
-  EXPECT_EQ(pm().playingCharacter->transform().position(), Vector3(-15, 1, -15));
+  EXPECT_EQ(pm().playingCharacter->transform().position(), Vector3(-8, 4, -4));
   EXPECT_EQ(gm().UserName, "Player");
   EXPECT_EQ(world().settings().getString("user_name"), "Player");
 }
@@ -97,7 +97,7 @@ TEST_F(PlayRoadTest, WalkingIntoTheFinishEndsTheGame) {
   launch("house");
   seconds(1);
   ASSERT_TRUE(pm().playingCharacter);
-  pm().playingCharacter->transform().setPosition({0, 1, 16});
+  pm().playingCharacter->transform().setPosition({8, 1, -5.5f});  // the back room's finish
   frames(3);
   EXPECT_EQ(world().scenes().activeScene().name, "End");
   EXPECT_FALSE(Halvik::gameManager) << "the game manager went with the level";

@@ -168,6 +168,8 @@ TEST_F(HouseControlsTest, AfterTheCharacterIsCaughtTheSameTimelineDrivesTheNewOn
   play("0 hold W\n");
   seconds(1.0);
   Ref<CharacterSystem> first = pm().playingCharacter;
+  // Its body stays where it is lost: behind the hall's spawn point, out of the new one's way.
+  first->transform().setPosition({0, 1, -7.4f});
   world().destroy(first->gameObject());  // what the neighbour's catch does
   frames(2);
   ASSERT_FALSE(first);

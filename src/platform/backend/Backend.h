@@ -16,9 +16,10 @@
 // frame where pointer button 0 (or a touch) went down it hands the position to Gui::pressAt so
 // immediate-mode buttons answer real clicks the same way they answer scripted ones.
 //
-// A desktop backend (SDL2 window and events, OpenGL 3.3, Dear ImGui drawing the recorded
-// interface, SDL2 audio) derives from Backend in src/platform/backend/ and is picked by the
-// application's command line; nothing else changes. Only its .cpp includes SDL/GL/ImGui.
+// The desktop backend (src/platform/backend/desktop/DesktopBackend.h: SDL2 window and events,
+// OpenGL 3.3, Dear ImGui drawing the recorded interface, SDL2 audio) derives from Backend and is
+// picked by the runner when a window is wanted; nothing else changes. Only its .cpp files
+// include SDL/GL/ImGui.
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -44,11 +45,10 @@ class Backend {
   /// Drawable size in pixels.
   virtual Vector2 screenSize() const = 0;
 
-  // Rendering (meshes, lines, lights, the main camera) and audio (clip playback, recorded plays
-  // when headless) get their own small interfaces, reached from here, e.g.
-  //   virtual RenderDevice& renderer() = 0;  virtual AudioDevice& audio() = 0;
-  // They are added by the rendering and audio work; game code reaches them only through the
-  // engine's components, never through the backend.
+  // Rendering, the retained interface and sound reach a platform through the subsystems' own
+  // device hooks (RenderSystem::setDevice, InterfaceSystem::setDevice, AudioSystem::setDevice);
+  // the desktop backend sets them in DesktopBackend::attach. Game code reaches them only through
+  // the engine's components, never through the backend.
 };
 
 /// No window, draws nothing; counts frames. Input comes from the scripted input timeline,

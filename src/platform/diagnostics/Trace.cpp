@@ -1,5 +1,6 @@
 #include "platform/diagnostics/Trace.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <utility>

@@ -120,10 +120,11 @@ size_t formatNumber(char* buf, double v) {
     return 4;
   }
   // Thousandths as an integer: exact, locale-free, and never "-0".
-  const double scaled = std::round(v * 1000.0);
-  if (std::fabs(scaled) >= 9.0e15)
+  // Half away from zero, as std::round, without the library call.
+  const double scaled = v * 1000.0 + (v < 0 ? -0.5 : 0.5);
+  if (!(scaled < 9.0e15 && scaled > -9.0e15))
     return static_cast<size_t>(std::snprintf(buf, 32, "%.17g", v));  // far outside any level; exact, with an exponent
-  long long m = static_cast<long long>(scaled);
+  long long m = static_cast<long long>(scaled);  // truncation completes the rounding
   // Written backwards, then moved to the front: a sample writes dozens of numbers, no allocation.
   char tmp[32];
   char* end = tmp + sizeof tmp;

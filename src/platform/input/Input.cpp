@@ -209,6 +209,8 @@ void Input::latchAxes(float dt) {
     const AxisMapping& m = axis.mapping;
     switch (m.source) {
       case AxisSource::Keys: {
+        // A value the pad stick stood in with last frame is not the keys' to smooth from.
+        if (std::exchange(axis.fromPad, false)) axis.value = 0.0f;
         axis.raw = (anyHeld(m.positive) ? 1.0f : 0.0f) - (anyHeld(m.negative) ? 1.0f : 0.0f);
         if (dt == 0.0f) {
           axis.value = axis.raw;
@@ -234,7 +236,10 @@ void Input::latchAxes(float dt) {
     if (!m.pad) continue;
     float stick = deadZoned(padAxes_[static_cast<std::size_t>(*m.pad)]);
     if (m.padPerSecond > 0.0f) stick *= m.padPerSecond * dt;
-    if (axis.raw == 0.0f && axis.value == 0.0f && stick != 0.0f) axis.value = axis.raw = stick;
+    if (axis.raw == 0.0f && axis.value == 0.0f && stick != 0.0f) {
+      axis.value = axis.raw = stick;
+      axis.fromPad = true;
+    }
   }
 }
 

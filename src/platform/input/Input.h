@@ -291,6 +291,7 @@ class Input {
     AxisMapping mapping;
     float value = 0.0f;  // smoothed
     float raw = 0.0f;
+    bool fromPad = false;  // this frame's value is the pad stick's, not the keys'
   };
   struct VirtualAxis {
     float pending = 0.0f;

@@ -56,7 +56,14 @@ void OnScreenControl::update() {
   idle();
 }
 
-void OnScreenControl::onGUI() { draw(screenRect()); }
+void OnScreenControl::onGUI() {
+  if (opacity <= 0) return;
+  Gui& gui = world().gui();
+  const Color before = gui.color;
+  gui.color = Color(before.r, before.g, before.b, before.a * std::min(opacity, 1.0f));
+  draw(screenRect());
+  gui.color = before;
+}
 
 void OnScreenControl::draw(const Rect& area) { world().gui().box(area, GuiContent(label)); }
 
@@ -163,6 +170,7 @@ HALVIK_COMPONENT_AS(engine::OnScreenControl, OnScreenControl) {
   type.field("anchor", &engine::OnScreenControl::anchor);
   type.field("acceptsPointer", &engine::OnScreenControl::acceptsPointer);
   type.field("label", &engine::OnScreenControl::label);
+  type.field("opacity", &engine::OnScreenControl::opacity);
 }
 
 HALVIK_COMPONENT_AS(engine::OnScreenStick, OnScreenStick) {

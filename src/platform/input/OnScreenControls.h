@@ -37,6 +37,8 @@ class OnScreenControl : public Component {
   Vector2 anchor{0, 0};        // 0..1 of the screen: (0, 0) top left, (1, 1) bottom right
   bool acceptsPointer = true;  // the pointer's left button operates it too
   std::string label;           // drawn in the control; "" = none
+  float opacity = 0.35f;       // 0..1 of the drawn box and label; 0 = not drawn (it still acts).
+                               // Light by default, so the controls do not hide the room.
 
   /// The control's area on the current screen.
   Rect screenRect() const;
@@ -89,6 +91,7 @@ class OnScreenStick : public OnScreenControl {
 
 class OnScreenLookPad : public OnScreenControl {
  public:
+  OnScreenLookPad() { opacity = 0; }  // a look pad is the open screen area: nothing drawn by default
   std::string horizontalAxis = "Mouse X touch";
   std::string verticalAxis = "Mouse Y touch";
   float scale = 0.1f;  // axis units per pixel of finger motion (a pointer's look gives 0.1)

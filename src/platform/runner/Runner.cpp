@@ -182,6 +182,7 @@ int runGame(const std::vector<std::string>& args, const RunHooks& hooks) {
   world.quitNow();
   trace.close();
   // A headless run tells what happened in it, not only how it started.
+  Log::flushEcho();
   if (headless && hooks.summary) std::cerr << hooks.summary(world) << "\n";
   if (desktop) {
     desktop->finishRecording();

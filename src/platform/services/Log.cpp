@@ -113,6 +113,55 @@ void Log::releaseClock(const void* owner) {
 LogFrame::LogFrame(const void* owner) : previous_(gFrame) { gFrame = owner; }
 LogFrame::~LogFrame() { gFrame = previous_; }
 
+namespace {
+// The terminal shows a line written again and again (a component that reports every step) once,
+// then one line counting the repeats when something else is written or the echo is flushed.
+// The file and the captures keep every line.
+struct EchoRepeat {
+  LogLevel level = LogLevel::Info;
+  std::string text, object, note;
+  const void* frame = nullptr;
+  long repeats = 0;     // lines like the last echoed one that were not shown
+  double lastTime = -1;
+  bool any = false;
+};
+EchoRepeat gEchoRepeat;
+
+void flushEchoRepeatLocked() {
+  EchoRepeat& r = gEchoRepeat;
+  if (r.repeats == 0) return;
+  std::string note = "[" + std::string(Log::levelName(r.level)) + "] the line above " +
+                     (r.repeats == 1 ? std::string("once more") : "repeated " + std::to_string(r.repeats) + " more times");
+  if (r.lastTime >= 0) {
+    char until[32];
+    std::snprintf(until, sizeof until, " until %.3f", r.lastTime);
+    note += until;
+  }
+  note += '\n';
+  std::fwrite(note.data(), 1, note.size(), stderr);
+  r.repeats = 0;
+}
+
+void echoFolded(const LogLine& entry, const std::string& line) {
+  EchoRepeat& r = gEchoRepeat;
+  if (r.any && r.level == entry.level && r.frame == entry.frame && r.text == entry.text && r.object == entry.object &&
+      r.note == entry.note) {
+    ++r.repeats;
+    r.lastTime = entry.time;
+    return;
+  }
+  flushEchoRepeatLocked();
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  r = EchoRepeat{entry.level, entry.text, entry.object, entry.note, entry.frame, 0, entry.time, true};
+}
+}  // namespace
+
+void Log::flushEcho() {
+  std::lock_guard lock(logMutex());
+  flushEchoRepeatLocked();
+  gEchoRepeat.any = false;
+}
+
 void Log::write(LogLevel level, std::string_view text, std::string_view note) {
   LogLine entry{level, std::string(text), logdetail::speaker ? *logdetail::speaker : std::string(), std::string(note),
                 gGameTime.load(std::memory_order_relaxed)};
@@ -121,9 +170,7 @@ void Log::write(LogLevel level, std::string_view text, std::string_view note) {
   line += '\n';
 
   std::lock_guard lock(logMutex());
-  if (gEcho.load(std::memory_order_relaxed)) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-  }
+  if (gEcho.load(std::memory_order_relaxed)) echoFolded(entry, line);
   if (gFile) {
     std::fwrite(line.data(), 1, line.size(), gFile);
     // A full disk (or /dev/full) must not lose the log silently: say so once on stderr.

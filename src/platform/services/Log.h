@@ -6,6 +6,10 @@
 // on stderr and in the file, a note goes after it in brackets, and a LogCapture records the bare
 // text with those parts in fields of their own.
 //
+// On standard error a line written several times in a row (the same level, object and text)
+// shows once, followed by one line "the line above repeated N more times until T" when another
+// line comes or the echo is flushed; the file and the captures keep every line.
+//
 // Routines: Log::info/warning/error/write may be called from any thread; each line is written
 // whole (one mutex), and the file is flushed after every line so a crash loses nothing that was
 // logged before it.
@@ -96,6 +100,8 @@ class Log {
   /// Whether lines are also written to standard error. Default true; tests turn it off.
   static void setEcho(bool toStderr);
   static bool echo();
+  /// Writes the count of repeated lines still held back from standard error (see above).
+  static void flushEcho();
 
   /// "info", "warning" or "error".
   static std::string_view levelName(LogLevel level);

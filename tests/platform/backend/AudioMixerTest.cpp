@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/backend/desktop/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
+#include "support/TestWorld.h"
 
 using namespace engine;
 
@@ -145,6 +148,49 @@ TEST(AudioMixer, FlatSoundIgnoresPositionAndClipsInsteadOfWrapping) {
   std::vector<int16_t> out(64);
   mixer.render(out.data(), 32);
   for (int16_t s : out) EXPECT_EQ(s, 32767);
+}
+
+// The mixer as the World's audio device: what the game's sources do is what is heard.
+class MixedWorld : public testing_support::WorldTest {
+ protected:
+  MixedWorld() {
+    world().system<AudioSystem>().setDevice(&mixer);
+    world().createObject("Ears").addComponent<AudioListener>();  // at the origin, facing +z
+  }
+  ~MixedWorld() override { world().system<AudioSystem>().setDevice(nullptr); }
+  AudioSource& source(Vector3 at) {
+    GameObject& o = world().createObject("Radio");
+    o.transform().setPosition(at);
+    auto& s = o.addComponent<AudioSource>();
+    s.playOnAwake = false;
+    s.clip = steadyClip(48000);
+    s.spatialBlend = 1;
+    s.maxDistance = 30;
+    return s;
+  }
+  AudioMixer mixer;
+};
+
+TEST_F(MixedWorld, SourcesMuteAndPointPlaysReachTheMix) {
+  AudioSource& radio = source({-6, 0, 0});
+  radio.play();
+  frames(1);
+  Loudness l = loudness(mixer, 512);
+  EXPECT_GT(l.left, 2 * l.right) << "a source to the listener's left";
+
+  radio.mute = true;
+  frames(1);
+  l = loudness(mixer, 512);
+  EXPECT_EQ(l.left + l.right, 0) << "muted, it mixes nothing";
+  radio.mute = false;
+  frames(1);
+  EXPECT_GT(loudness(mixer, 512).left, 0) << "and is heard again at once";
+
+  radio.stop();
+  world().system<AudioSystem>().playClipAtPoint(steadyClip(4800), {8, 0, 0});
+  frames(1);
+  l = loudness(mixer, 512);
+  EXPECT_GT(l.right, 2 * l.left) << "a sound played at a point to the right";
 }
 
 }  // namespace

@@ -18,38 +18,45 @@ bool haveVirtualDisplay() {
   return have;
 }
 
-int runWindowed(const std::string& args, std::string* errors) {
-  // -a picks a free display number, so tests can run side by side. In sanitizer builds the
-  // window's system libraries (Mesa's driver, D-Bus) leak at exit, which is theirs to fix:
-  // leak checks are off for the game in the window; every other check stays on.
+namespace {
+
+/// `program` under xvfb-run with `environment` ("NAME=value ..."). In sanitizer builds the
+/// window's system libraries (Mesa's driver, D-Bus) leak at exit, which is theirs to fix: leak
+/// checks are off for the process in the window; every other check stays on.
+int underXvfb(const std::string& environment, const std::string& program, std::string* output) {
   const char* asan = std::getenv("ASAN_OPTIONS");
-  std::string cmd = "env -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" +
-                    std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24 -nolisten tcp\" " +
-                    std::string(HALVIK_BINARY) + " " + args + " 2>&1";
+  const std::string cmd = "env -u WAYLAND_DISPLAY " + environment + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" +
+                          std::string(asan && *asan ? std::string(asan) + ":" : "") +
+                          "detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24 -nolisten tcp\" " + program + " 2>&1";
+  // -a picks a free display number, so tests run side by side; two servers starting at the same
+  // moment can still pick the same one, and the loser is simply started again.
   std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  std::array<char, 512> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  int status = pclose(p);
-  if (errors) *errors = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int code = -1;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    out.clear();
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    std::array<char, 512> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int status = pclose(p);
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const bool serverClash = out.find("Xvfb failed to start") != std::string::npos ||
+                             out.find("Server is already active") != std::string::npos;
+    if (!serverClash) break;
+    ::usleep(static_cast<useconds_t>(200000 + 150000 * attempt + (::getpid() % 7) * 30000));
+  }
+  if (output) *output = out;
+  return code;
+}
+
+}  // namespace
+
+int runWindowed(const std::string& args, std::string* errors) {
+  return underXvfb("", std::string(HALVIK_BINARY) + " " + args, errors);
 }
 
 int runSelfWindowed(const std::string& filter, const std::string& environment, std::string* output) {
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  std::string cmd = "env " + environment + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=" +
-                    std::string(asan && *asan ? std::string(asan) + ":" : "") +
-                    "detect_leaks=0 xvfb-run -a -s \"-screen 0 1280x720x24 -nolisten tcp\" /proc/" +
-                    std::to_string(::getpid()) + "/exe --gtest_filter=" + filter + " 2>&1";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  std::array<char, 512> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  int status = pclose(p);
-  if (output) *output = out;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return underXvfb(environment, "/proc/" + std::to_string(::getpid()) + "/exe --gtest_filter=" + filter, output);
 }
 
 bool Picture::load(const std::filesystem::path& png) {

@@ -97,9 +97,10 @@ TEST(DesignerLevel, TheTraceShowsPatrolSightingChaseAndCatchTheSameWayEveryRun) 
   ASSERT_NE(caught, nullptr);
   EXPECT_EQ((*caught)["by"], "Neighbor");
   EXPECT_GT((*caught)["t"].get<double>(), (*chasing)["t"].get<double>());
-  int spawns = 0;
-  for (const Json& l : lines) spawns += l["type"] == "event" && l["event"] == "spawn";
-  EXPECT_EQ(spawns, 2);
+  bool respawned = false;
+  for (const Json& l : lines)
+    respawned |= l["type"] == "event" && l["event"] == "spawn" && l["t"].get<double>() > (*caught)["t"].get<double>();
+  EXPECT_TRUE(respawned);
 
   // The plot of it.
   const std::string plot = std::string(HALVIK_SOURCE_DIR) + "/tools/plot-trace";

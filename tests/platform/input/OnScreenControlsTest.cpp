@@ -128,6 +128,31 @@ TEST_F(OnScreenControlsTest, NamesAreRegisteredWhileEnabledAndOnlyTheirOwnerTake
   EXPECT_FALSE(in().isVirtualButtonRegistered("Inventory"));
 }
 
+TEST_F(OnScreenControlsTest, ControlsDrawLightlyAndALookPadOrAnInvisibleControlNotAtAllYetAllAct) {
+  OnScreenButton& use = control<OnScreenButton>({0, 0, 100, 100});
+  use.buttonName = "Fire3";
+  use.label = "Use";
+  OnScreenLookPad& pad = control<OnScreenLookPad>({200, 0, 400, 400});
+  OnScreenButton& hidden = control<OnScreenButton>({700, 0, 100, 100});
+  hidden.buttonName = "Jump";
+  hidden.opacity = 0;
+  hidden.gameObject().setActive(false);  // names are registered when a control is enabled
+  hidden.gameObject().setActive(true);
+  frames(1);
+  std::vector<GuiRecord> boxes;
+  for (const GuiRecord& r : world().gui().lastPass())
+    if (r.kind == GuiKind::Box) boxes.push_back(r);
+  ASSERT_EQ(boxes.size(), 1u) << "only the visible button draws";
+  EXPECT_EQ(boxes[0].rect, Rect(0, 0, 100, 100));
+  EXPECT_FLOAT_EQ(boxes[0].tint.a, 0.35f);
+  EXPECT_FLOAT_EQ(world().gui().color.a, 1.0f) << "the tint does not leak into what draws next";
+  EXPECT_FLOAT_EQ(pad.opacity, 0.0f);
+
+  in().beginTouch(1, {750, 50});
+  after();
+  EXPECT_TRUE(in().getButton("Jump")) << "an invisible control still acts";
+}
+
 TEST_F(OnScreenControlsTest, ADisabledStickLetsGoOfItsAxes) {
   OnScreenStick& stick = control<OnScreenStick>({0, 0, 200, 200});
   frames(1);

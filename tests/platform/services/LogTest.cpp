@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <thread>
 
 #include "TestFiles.h"
@@ -87,6 +89,31 @@ TEST(Log, AFullDiskIsReportedOnceOnStderr) {
   EXPECT_NE(err.find(warning), std::string::npos) << err;
   EXPECT_EQ(err.find(warning), err.rfind(warning)) << err;
   EXPECT_NE(err.find("[info] second"), std::string::npos) << err;
+}
+
+// A component that reports every physics step would flood the terminal: a line written again and
+// again shows once and then as a count, while the file and the captures keep every line.
+TEST(Log, ALineRepeatedBackToBackShowsOnceOnStderrWithItsCountAndStaysWholeInTheFile) {
+  TempDir dir;
+  const std::string path = (dir.path() / "repeats.log").string();
+  ASSERT_TRUE(Log::openFile(path, nullptr));
+  LogCapture cap;
+  testing::internal::CaptureStderr();
+  Log::flushEcho();
+  Log::info("before");
+  for (int i = 0; i < 5; ++i) Log::info("fixedup");
+  Log::warning("fixedup");  // another level is another line
+  Log::info("after");
+  Log::info("after");
+  Log::flushEcho();
+  const std::string err = testing::internal::GetCapturedStderr();
+  Log::closeFile();
+  EXPECT_EQ(err,
+            "[info] before\n[info] fixedup\n[info] the line above repeated 4 more times\n[warning] fixedup\n"
+            "[info] after\n[info] the line above once more\n");
+  EXPECT_EQ(cap.count("fixedup"), 6u);
+  const std::string file = halvik_test::readFile(path);
+  EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 9);
 }
 
 TEST(Log, LinesFromTwoThreadsArriveWhole) {

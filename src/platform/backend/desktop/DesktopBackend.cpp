@@ -97,6 +97,23 @@ int pointerButton(Uint8 sdlButton) {
   }
 }
 
+const std::pair<SDL_GameControllerButton, PadButton> kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, PadButton::South},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::East},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::West},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::North},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
+};
+
 void audioCallback(void* user, Uint8* stream, int bytes) {
   static_cast<AudioMixer*>(user)->render(reinterpret_cast<std::int16_t*>(stream), bytes / 4);
 }
@@ -145,6 +162,7 @@ struct DesktopBackend::Impl {
   std::map<SDL_FingerID, int> fingers;
   int nextFinger = 0;
   std::map<SDL_JoystickID, SDL_GameController*> pads;
+  SDL_Joystick* virtualPad = nullptr;  // attachVirtualPad (tests)
 
   // Text input: the immediate-mode field (by the point that hit it) or a retained field.
   bool typing = false;
@@ -161,6 +179,7 @@ struct DesktopBackend::Impl {
 
   ~Impl() {
     for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
+    if (virtualPad) SDL_JoystickClose(virtualPad);
     if (audioDevice) SDL_CloseAudioDevice(audioDevice);
     uiPtr.reset();
     rendererPtr.reset();
@@ -260,23 +279,7 @@ struct DesktopBackend::Impl {
     input.setPadAxis(PadAxis::RightY, -axis(SDL_CONTROLLER_AXIS_RIGHTY));
     input.setPadAxis(PadAxis::LeftTrigger, std::max(0.0f, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
     input.setPadAxis(PadAxis::RightTrigger, std::max(0.0f, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
-    static const std::pair<SDL_GameControllerButton, PadButton> kButtons[] = {
-        {SDL_CONTROLLER_BUTTON_A, PadButton::South},
-        {SDL_CONTROLLER_BUTTON_B, PadButton::East},
-        {SDL_CONTROLLER_BUTTON_X, PadButton::West},
-        {SDL_CONTROLLER_BUTTON_Y, PadButton::North},
-        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
-        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
-        {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
-        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
-        {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
-        {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
-    };
-    for (auto [sdl, button] : kButtons) input.setPadButton(button, SDL_GameControllerGetButton(pad, sdl) != 0);
+    for (auto [sdl, button] : kPadButtons) input.setPadButton(button, SDL_GameControllerGetButton(pad, sdl) != 0);
   }
 
   void setKey(Input& input, KeyCode k, bool held) {
@@ -682,6 +685,67 @@ void DesktopBackend::queueText(const std::string& utf8) {
     SDL_PushEvent(&e);
     at += n;
   }
+}
+
+void DesktopBackend::queueClose() {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+}
+
+void DesktopBackend::queueWheel(float notches) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.windowID = SDL_GetWindowID(impl_->window);
+  e.wheel.y = static_cast<Sint32>(std::lround(notches));
+  e.wheel.preciseY = notches;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  SDL_PushEvent(&e);
+}
+
+void DesktopBackend::queueTouch(long long finger, FingerAction action, Vector2 at) {
+  const Impl& s = *impl_;
+  SDL_Event e{};
+  e.type = action == FingerAction::Down ? SDL_FINGERDOWN : action == FingerAction::Move ? SDL_FINGERMOTION : SDL_FINGERUP;
+  e.tfinger.touchId = 1;
+  e.tfinger.fingerId = static_cast<SDL_FingerID>(finger);
+  e.tfinger.x = at.x / static_cast<float>(s.drawableW);
+  e.tfinger.y = at.y / static_cast<float>(s.drawableH);
+  e.tfinger.pressure = action == FingerAction::Up ? 0.0f : 1.0f;
+  SDL_PushEvent(&e);
+}
+
+bool DesktopBackend::attachVirtualPad(std::string& error) {
+  Impl& s = *impl_;
+  if (s.virtualPad) return true;
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0 || !(s.virtualPad = SDL_JoystickOpen(index))) {
+    error = std::string("no virtual game pad (") + SDL_GetError() + ")";
+    return false;
+  }
+  return true;
+}
+
+void DesktopBackend::setVirtualPadAxis(PadAxis axis, float value) {
+  static const SDL_GameControllerAxis kSdl[] = {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY,
+                                                SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY,
+                                                SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
+  if (!impl_->virtualPad) return;
+  // The engine's sticks count up as positive, SDL's down.
+  const bool flip = axis == PadAxis::LeftY || axis == PadAxis::RightY;
+  const float v = std::clamp(flip ? -value : value, -1.0f, 1.0f);
+  SDL_JoystickSetVirtualAxis(impl_->virtualPad, kSdl[static_cast<int>(axis)], static_cast<Sint16>(std::lround(v * 32767.0f)));
+}
+
+void DesktopBackend::setVirtualPadButton(PadButton button, bool held) {
+  if (!impl_->virtualPad) return;
+  for (auto [sdl, b] : kPadButtons)
+    if (b == button) SDL_JoystickSetVirtualButton(impl_->virtualPad, sdl, held ? 1 : 0);
 }
 
 Vector2 DesktopBackend::screenSize() const {

@@ -19,12 +19,19 @@
 // pointer is free and its position is fed through Input::setMousePosition. Positions are in
 // drawable pixels (high-DPI displays included), top-left origin, like the interface's.
 //
+// Text input: a press of pointer button 0 on an immediate-mode text field (or an interactable
+// retained InputField) gives it the keyboard; the system's text events type into it
+// (Gui::typeAt / InputField::setText), Backspace removes one character, Return ends editing
+// (InputField::endEdit), Escape leaves it. While a field has the keyboard, keys do not reach
+// the game.
+//
 // Frame pacing: frameDelta() is the measured time since the previous frame, clamped to
 // kMaxFrameDelta so a stall (a dragged window, a breakpoint, a slow load) becomes one long
 // frame of 0.1 s instead of a jump that throws bodies through walls; with a fixed frame time
-// (recording, --frame-time) the game advances by exactly that and the loop only paces. present()
-// waits out the rest of 1 / targetFrameRate (the application's setting; <= 0 = unlimited) after
-// the swap; vsync is asked for when the driver offers it.
+// (recording, --frame-time) the game advances by exactly that. present() waits out the rest of
+// the frame's period after the swap: 1 / targetFrameRate (the application's setting; <= 0 =
+// unlimited), or the fixed frame time when that is longer, so a recording keeps to the wall
+// clock; vsync (adaptive where offered) is asked for too.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -113,6 +120,18 @@ class DesktopBackend : public Backend {
   void queuePointerButton(int button, bool down, Vector2 at);
   /// Typed text (UTF-8), as the system's text input sends it.
   void queueText(const std::string& utf8);
+  /// The window's close button.
+  void queueClose();
+  /// Wheel notches (positive = away from the user).
+  void queueWheel(float notches);
+  /// A finger going down, moving or lifting at a point in drawable pixels.
+  enum class FingerAction { Down, Move, Up };
+  void queueTouch(long long finger, FingerAction action, Vector2 at);
+  /// Plugs in a virtual game controller (SDL's own), which then arrives like a real one; its
+  /// sticks and buttons are set with setVirtualPad*. False with `error` when SDL refuses.
+  bool attachVirtualPad(std::string& error);
+  void setVirtualPadAxis(PadAxis axis, float value);
+  void setVirtualPadButton(PadButton button, bool held);
 
   struct Impl;
 

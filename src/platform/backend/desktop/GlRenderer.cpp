@@ -283,9 +283,14 @@ BuiltinProgram builtinProgramFor(const std::string& name, bool& known) {
 
 struct GlRenderer::Impl {
   MeshProgram programs[2];  // lit (also transparent), unlit
-  GLuint drawBuffer = 0, drawTexture = 0, lightBuffer = 0, lightTexture = 0;
+  // Two sets, used on alternate frames, so filling this frame's never waits for the GL to
+  // finish reading last frame's.
+  struct FrameBuffers {
+    GLuint drawBuffer = 0, drawTexture = 0, lightBuffer = 0, lightTexture = 0;
+    size_t drawCapacity = 0, lightCapacity = 0;  // bytes
+  } buffers[2];
+  int bufferSet = 0;
   int maxDraws = 0;          // the draw buffer's texel limit / kDrawTexels
-  size_t drawCapacity = 0, lightCapacity = 0;  // bytes the texture buffers hold
   std::vector<float> drawData, lightData;
   GLuint lineProgram = 0;
   GLint lineViewProj = -1;
@@ -319,10 +324,12 @@ struct GlRenderer::Impl {
       if (t.id) glDeleteTextures(1, &t.id);
     for (auto& p : programs)
       if (p.id) glDeleteProgram(p.id);
-    for (GLuint b : {drawBuffer, lightBuffer})
-      if (b) glDeleteBuffers(1, &b);
-    for (GLuint t : {drawTexture, lightTexture})
-      if (t) glDeleteTextures(1, &t);
+    for (FrameBuffers& f : buffers) {
+      for (GLuint b : {f.drawBuffer, f.lightBuffer})
+        if (b) glDeleteBuffers(1, &b);
+      for (GLuint t : {f.drawTexture, f.lightTexture})
+        if (t) glDeleteTextures(1, &t);
+    }
     if (lineProgram) glDeleteProgram(lineProgram);
     if (lineVao) glDeleteVertexArrays(1, &lineVao);
     if (lineVbo) glDeleteBuffers(1, &lineVbo);
@@ -450,13 +457,15 @@ bool GlRenderer::init(std::string& error) {
   s.programs[1].id = link(kMeshVertex, unlitFs, error);
   if (!s.programs[1].id) return false;
   for (auto& p : s.programs) p.locate();
-  for (auto [buffer, texture] : {std::pair{&s.drawBuffer, &s.drawTexture}, std::pair{&s.lightBuffer, &s.lightTexture}}) {
-    glGenBuffers(1, buffer);
-    glBindBuffer(GL_TEXTURE_BUFFER, *buffer);
-    glBufferData(GL_TEXTURE_BUFFER, 16, nullptr, GL_STREAM_DRAW);
-    glGenTextures(1, texture);
-    glBindTexture(GL_TEXTURE_BUFFER, *texture);
-    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, *buffer);
+  for (auto& f : s.buffers) {
+    for (auto [buffer, texture] : {std::pair{&f.drawBuffer, &f.drawTexture}, std::pair{&f.lightBuffer, &f.lightTexture}}) {
+      glGenBuffers(1, buffer);
+      glBindBuffer(GL_TEXTURE_BUFFER, *buffer);
+      glBufferData(GL_TEXTURE_BUFFER, 16, nullptr, GL_STREAM_DRAW);
+      glGenTextures(1, texture);
+      glBindTexture(GL_TEXTURE_BUFFER, *texture);
+      glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, *buffer);
+    }
   }
   glBindTexture(GL_TEXTURE_BUFFER, 0);
   glBindBuffer(GL_TEXTURE_BUFFER, 0);
@@ -596,8 +605,11 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
       int nb = 0;
       const int room = kMaxLightsPerDraw - nc;
       for (const LightRecord* l : s.local) {
-        float dist = Vector3::distance(l->position, c) - it.radius;
-        if (dist > l->range || room <= 0) continue;
+        // In reach when the light's sphere touches the bounds' sphere; nearest by squared
+        // distance (same order, no square root).
+        const float dist = (l->position - c).sqrMagnitude();
+        const float reach = l->range + it.radius;
+        if (dist > reach * reach || room <= 0) continue;
         int at = nb;
         while (at > 0 && bestDist[at - 1] > dist) --at;
         if (at >= room) continue;
@@ -670,12 +682,14 @@ void GlRenderer::drawFrame(const RenderFrame& frame) {
       out[32 + i] = i < lights ? static_cast<float>(noLights ? 0 : it.lights[i] - frame.lights.data()) : 0.0f;
     s.plain.push_back({it.mesh->vao, it.mesh->indexCount});
   }
-  s.upload(s.drawBuffer, s.drawCapacity, s.drawData);
-  s.upload(s.lightBuffer, s.lightCapacity, s.lightData);
+  s.bufferSet ^= 1;
+  Impl::FrameBuffers& fb = s.buffers[s.bufferSet];
+  s.upload(fb.drawBuffer, fb.drawCapacity, s.drawData);
+  s.upload(fb.lightBuffer, fb.lightCapacity, s.lightData);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_BUFFER, s.drawTexture);
+  glBindTexture(GL_TEXTURE_BUFFER, fb.drawTexture);
   glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_BUFFER, s.lightTexture);
+  glBindTexture(GL_TEXTURE_BUFFER, fb.lightTexture);
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);

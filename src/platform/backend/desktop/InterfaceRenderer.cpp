@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdint>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 
@@ -45,7 +46,6 @@ bool isPicture(const std::filesystem::path& p) {
 
 struct InterfaceRenderer::Impl {
   ImFont* regular[3] = {};
-  ImFont* bold = nullptr;
   bool glReady = false;
   bool frameOpen = false;
   int width = 1, height = 1;
@@ -53,14 +53,14 @@ struct InterfaceRenderer::Impl {
   std::unordered_map<std::string, std::string> pathsByName;
   std::vector<size_t> order;  // draw order of the current list (capacity kept)
   std::vector<RichTextSpan> spans;
+  std::string stripped;  // the current text without markup
 
   ~Impl() {
     for (auto& [p, id] : texturesByPath)
       if (id) glDeleteTextures(1, &id);
   }
 
-  ImFont* font(float size, bool wantBold) {
-    if (wantBold && bold) return bold;
+  ImFont* font(float size) {
     for (int i = 0; i < 3; ++i)
       if (regular[i] && kBakedSizes[i] >= size) return regular[i];
     for (int i = 2; i >= 0; --i)
@@ -98,10 +98,10 @@ struct InterfaceRenderer::Impl {
   }
 
   /// Text inside `r` (minus padding) with alignment; colour runs from `markup` when given.
-  void text(ImDrawList* dl, const Rect& r, const std::string& plain, const std::string& markup, Color base,
-            float size, TextAnchor align, bool wrap, float padding, bool wantBold = false) {
+  void text(ImDrawList* dl, const Rect& r, std::string_view plain, std::string_view markup, Color base,
+            float size, TextAnchor align, bool wrap, float padding) {
     if (plain.empty() || size <= 0) return;
-    ImFont* f = font(size, wantBold);
+    ImFont* f = font(size);
     if (!f) return;
     const float x0 = r.x + padding, y0 = r.y + padding;
     const float w = std::max(0.0f, r.width - 2 * padding), h = std::max(0.0f, r.height - 2 * padding);
@@ -200,13 +200,11 @@ bool InterfaceRenderer::init(std::string& error) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  std::string regularPath, boldPath;
+  std::string regularPath;
   for (const char* folder : kFontFolders) {
     std::error_code ec;
     if (regularPath.empty() && std::filesystem::exists(std::string(folder) + "/DejaVuSans.ttf", ec))
       regularPath = std::string(folder) + "/DejaVuSans.ttf";
-    if (boldPath.empty() && std::filesystem::exists(std::string(folder) + "/DejaVuSans-Bold.ttf", ec))
-      boldPath = std::string(folder) + "/DejaVuSans-Bold.ttf";
   }
   if (regularPath.empty()) {
     Log::warning("no DejaVu Sans font found (install fonts-dejavu-core): interface texts use a built-in font "
@@ -215,7 +213,6 @@ bool InterfaceRenderer::init(std::string& error) {
   } else {
     const ImWchar* ranges = io.Fonts->GetGlyphRangesCyrillic();
     for (int i = 0; i < 3; ++i) impl_->regular[i] = io.Fonts->AddFontFromFileTTF(regularPath.c_str(), kBakedSizes[i], nullptr, ranges);
-    if (!boldPath.empty()) impl_->bold = io.Fonts->AddFontFromFileTTF(boldPath.c_str(), 32.0f, nullptr, ranges);
   }
   if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
     error = "the interface renderer cannot start on this OpenGL context";
@@ -265,8 +262,12 @@ void InterfaceRenderer::drawInterface(const InterfaceFrame& frame) {
       case InterfaceDrawKind::Text: {
         bool rich = true;
         if (auto* t = dynamic_cast<const Text*>(d.graphic.get())) rich = t->richText;
-        std::string plain = rich ? stripRichText(d.text) : d.text;
-        s.text(dl, r, plain, rich ? d.text : std::string(), d.color, static_cast<float>(d.fontSize), d.alignment, false, 0);
+        // Only a text with markup needs a stripped copy; the rest draw as they stand.
+        rich = rich && d.text.find('<') != std::string::npos;
+        std::string_view plain = d.text;
+        if (rich) plain = s.stripped = stripRichText(d.text);
+        s.text(dl, r, plain, rich ? std::string_view(d.text) : std::string_view(), d.color,
+               static_cast<float>(d.fontSize), d.alignment, false, 0);
         break;
       }
       case InterfaceDrawKind::Image: {
@@ -367,7 +368,7 @@ void InterfaceRenderer::drawLabel(Vector2 point, const std::string& text, Color 
   Impl& s = *impl_;
   if (!s.frameOpen || text.empty()) return;
   ImDrawList* dl = ImGui::GetForegroundDrawList();
-  ImFont* f = s.font(static_cast<float>(size), false);
+  ImFont* f = s.font(static_cast<float>(size));
   if (!f) return;
   ImVec2 sz = f->CalcTextSizeA(static_cast<float>(size), FLT_MAX, 0, text.data(), text.data() + text.size());
   float x = point.x - sz.x * 0.5f, y = point.y - sz.y * 0.5f;

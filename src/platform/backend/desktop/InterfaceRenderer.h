@@ -7,12 +7,12 @@
 // within a canvas in record order), then the immediate-mode passes (GuiRecord; higher depth
 // first, so lower depth ends on top, stable within equal depth), then overlay labels.
 //
-// Text: DejaVu Sans (Latin and Cyrillic; bold for bold skins) baked at a few sizes; each text
-// uses the nearest baked size at or above its size, scaled. Without the font file one warning
-// is logged and ImGui's built-in font is used (it has no Cyrillic). Rich-text colour runs are
-// drawn in their colours; word-wrapped styles wrap in one colour. Alignment and padding follow
-// the style. Pictures (interface textures, sprites, raw images) are decoded
-// from their files on first use; a name without a file draws nothing.
+// Text: DejaVu Sans (Latin and Cyrillic) baked at 16, 32 and 64 px; each text uses the nearest
+// baked size at or above its size, scaled. Without the font file one warning is logged and
+// ImGui's built-in font is used (it has no Cyrillic). Rich-text colour runs are drawn in their
+// colours; text areas wrap in one colour. Alignment follows the style. Pictures (interface
+// textures, sprites, raw images) are decoded from their files on first use; a name without a
+// file draws nothing.
 //
 // Engine moments: none of its own; the DesktopBackend calls beginFrame, the draws, render.
 #include <cstdint>
