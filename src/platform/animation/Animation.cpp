@@ -10,6 +10,20 @@
 
 namespace engine {
 
+Vector3 AnimationCurve::sample(float t) const {
+  const size_t n = std::min(times.size(), rotations.size());
+  if (n == 0) return Vector3::zero();
+  if (t <= times[0] || n == 1) return rotations[0];
+  for (size_t i = 1; i < n; ++i) {
+    if (t <= times[i]) {
+      const float span = times[i] - times[i - 1];
+      const float k = span > 0.0f ? (t - times[i - 1]) / span : 1.0f;
+      return rotations[i - 1] + (rotations[i] - rotations[i - 1]) * k;
+    }
+  }
+  return rotations[n - 1];
+}
+
 void AnimationState::addMixingTransform(Transform& bone, bool recursive) {
   for (MixingTransform& m : mixing_)
     if (m.object.get() == &bone.gameObject()) {
@@ -145,6 +159,46 @@ void Animation::advance(float dt) {
         stop(s->name());
       }
     }
+  }
+  pose();
+}
+
+void Animation::pose() {
+  AnimationState* top = nullptr;
+  AnimationState* under = nullptr;  // the next heaviest, blended in while `top` fades in
+  for (auto& s : states_) {
+    if (!s->enabled || s->curves_.empty()) continue;
+    if (!top || s->weight > top->weight) {
+      under = top;
+      top = s.get();
+    } else if (!under || s->weight > under->weight) {
+      under = s.get();
+    }
+  }
+  if (!top) return;
+  auto partsOf = [this](AnimationState& s) -> std::vector<Ref<GameObject>>& {
+    if (!s.partsFound_) {
+      s.partsFound_ = true;
+      s.parts_.clear();
+      for (const AnimationCurve& c : s.curves_) {
+        Transform* t = transform().find(c.path);
+        s.parts_.push_back(t ? Ref<GameObject>(&t->gameObject()) : Ref<GameObject>());
+      }
+    }
+    return s.parts_;
+  };
+  const float total = top->weight + (under ? under->weight : 0.0f);
+  const float k = total > 0.0f ? top->weight / total : 1.0f;
+  std::vector<Ref<GameObject>>& parts = partsOf(*top);
+  for (size_t i = 0; i < top->curves_.size(); ++i) {
+    GameObject* part = parts[i].get();
+    if (!part) continue;
+    Vector3 euler = top->curves_[i].sample(top->time);
+    if (under && k < 1.0f) {
+      for (const AnimationCurve& other : under->curves_)
+        if (other.path == top->curves_[i].path) euler = other.sample(under->time) + (euler - other.sample(under->time)) * k;
+    }
+    part->transform().setLocalRotation(Quaternion::euler(euler));
   }
 }
 

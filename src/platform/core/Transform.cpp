@@ -1,6 +1,7 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/GameObject.h"
 
@@ -8,12 +9,23 @@ namespace engine {
 
 namespace {
 uint64_t g_stampCounter = 0;
+
+// Bit for bit: a value that only compares equal (-0 and 0) is still a change.
+template <class T>
+bool same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+}  // namespace
 
 void Transform::markDirty() {
   dirty_ = true;
   stamp_ = ++g_stampCounter;
   for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::markReparented() {
+  hierarchyStamp_ = ++g_stampCounter;
+  for (Transform* c : children_) c->markReparented();
 }
 
 void Transform::refresh() const {
@@ -32,14 +44,18 @@ void Transform::refresh() const {
 }
 
 void Transform::setLocalPosition(Vector3 p) {
+  if (same(p, localPos_)) return;
   localPos_ = p;
   markDirty();
 }
 void Transform::setLocalRotation(Quaternion q) {
-  localRot_ = q.normalized();
+  q = q.normalized();
+  if (same(q, localRot_)) return;
+  localRot_ = q;
   markDirty();
 }
 void Transform::setLocalScale(Vector3 s) {
+  if (same(s, localScale_)) return;
   localScale_ = s;
   markDirty();
 }
@@ -62,19 +78,11 @@ static Vector3 divideScale(Vector3 v, Vector3 s) {
 }
 
 void Transform::setPosition(Vector3 p) {
-  if (parent_) {
-    Vector3 local = parent_->rotation().inverse() * (p - parent_->position());
-    localPos_ = divideScale(local, parent_->lossyScale());
-  } else {
-    localPos_ = p;
-  }
-  markDirty();
+  if (parent_) p = divideScale(parent_->rotation().inverse() * (p - parent_->position()), parent_->lossyScale());
+  setLocalPosition(p);
 }
 
-void Transform::setRotation(Quaternion q) {
-  localRot_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
-  markDirty();
-}
+void Transform::setRotation(Quaternion q) { setLocalRotation(parent_ ? parent_->rotation().inverse() * q : q); }
 
 void Transform::setPositionAndRotation(Vector3 p, Quaternion q) {
   setPosition(p);
@@ -129,6 +137,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     }
   }
   markDirty();
+  markReparented();
   owner_->onParentChanged();
 }
 

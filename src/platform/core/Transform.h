@@ -1,7 +1,9 @@
 #pragma once
 // Position, rotation and scale of a scene object, relative to its parent. World values are
 // derived from the parent chain and cached; any change bumps changeStamp() of the transform and
-// of everything under it, which is how physics knows which colliders to move.
+// of everything under it, which is how physics knows which colliders to move. Setting a value
+// a transform already has changes nothing and bumps nothing. A new parent also bumps
+// hierarchyStamp() of the transform and everything under it.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -66,11 +68,13 @@ class Transform {
   int siblingIndex() const;
 
   uint64_t changeStamp() const { return stamp_; }
+  uint64_t hierarchyStamp() const { return hierarchyStamp_; }
 
  private:
   friend class GameObject;
   friend class World;
   void markDirty();
+  void markReparented();
   void refresh() const;
 
   GameObject* owner_;
@@ -84,6 +88,7 @@ class Transform {
   mutable Vector3 worldScale_ = Vector3::one();
   mutable bool dirty_ = false;
   uint64_t stamp_ = 0;
+  uint64_t hierarchyStamp_ = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,12 @@ namespace engine {
 
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponentInParent<Rigidbody>(); }
 
+bool Collider::shapeIs(const ShapeDesc& given) const {
+  ShapeDesc s = shape();
+  return s.type == given.type && s.center == given.center && s.size == given.size && s.radius == given.radius &&
+         s.height == given.height && s.axis == given.axis && s.mesh == given.mesh;
+}
+
 void Collider::onEnable() { world().system<PhysicsSystem>().colliderEnabled(*this); }
 
 void Collider::onDisable() {
@@ -21,6 +27,13 @@ void MeshCollider::setMesh(std::vector<Vector3> vertices, std::vector<uint32_t> 
   m->indices = std::move(indices);
   given_ = std::move(m);
   mesh.reset();
+}
+
+bool MeshCollider::shapeIs(const ShapeDesc& s) const {
+  if (!(s.center == center)) return false;
+  if (given_) return s.mesh == given_;
+  if (!mesh) return !s.mesh;
+  return mesh == convertedFrom_ && s.mesh == converted_;  // a new asset is converted by shape()
 }
 
 ShapeDesc MeshCollider::shape() const {

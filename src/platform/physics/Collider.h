@@ -57,6 +57,9 @@ class Collider : public Component {
 
  private:
   friend class PhysicsSystem;
+  /// Whether `given`, made by shape() earlier, still describes this collider (scale aside).
+  /// The physics system asks this of every collider before each step, so it must be cheap.
+  virtual bool shapeIs(const ShapeDesc& given) const;
   BodyId body_;
 };
 
@@ -65,6 +68,9 @@ class BoxCollider : public Collider {
  public:
   Vector3 size{1, 1, 1};
   ShapeDesc shape() const override { return ShapeDesc::box(size, center); }
+
+ private:
+  bool shapeIs(const ShapeDesc& s) const override { return s.center == center && s.size == size; }
 };
 
 /// A sphere of `radius` (metres, default 0.5) around `center`.
@@ -72,6 +78,9 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
   ShapeDesc shape() const override { return ShapeDesc::sphere(radius, center); }
+
+ private:
+  bool shapeIs(const ShapeDesc& s) const override { return s.center == center && s.radius == radius; }
 };
 
 /// A capsule of `radius` (metres, default 0.5) and total `height` (metres, default 2, both
@@ -82,6 +91,11 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;
   int direction = 1;
   ShapeDesc shape() const override { return ShapeDesc::capsule(radius, height, direction, center); }
+
+ private:
+  bool shapeIs(const ShapeDesc& s) const override {
+    return s.center == center && s.radius == radius && s.height == height && s.axis == direction;
+  }
 };
 
 /// Static level geometry from a triangle mesh. `mesh` (scene field) is an OBJ mesh asset,
@@ -100,6 +114,7 @@ class MeshCollider : public Collider {
   ShapeDesc shape() const override;
 
  private:
+  bool shapeIs(const ShapeDesc& s) const override;
   std::shared_ptr<const TriangleMesh> given_;
   mutable std::shared_ptr<const Mesh> convertedFrom_;  // the asset `converted_` was made of
   mutable std::shared_ptr<const TriangleMesh> converted_;

@@ -86,16 +86,15 @@ Collider* PhysicsSystem::colliderOf(BodyId id) const {
 }
 
 void PhysicsSystem::placeBody(Entry& e, bool teleport) {
-  Transform& t = e.collider->transform();
-  // A character's capsule stays upright whatever its object's rotation.
-  bool upright = dynamic_cast<CharacterController*>(e.collider) != nullptr;
-  physics_.setPose(e.collider->body_, t.position(), upright ? Quaternion::identity() : t.rotation(), teleport);
+  Transform& t = *e.transform;
+  physics_.setPose(e.collider->body_, t.position(), e.upright ? Quaternion::identity() : t.rotation(), teleport);
   e.stamp = t.changeStamp();
 }
 
-void PhysicsSystem::refreshShape(Entry& e, bool scaleMayHaveChanged) {
+void PhysicsSystem::refreshShape(Entry& e, Vector3 scale) {
+  if (scale == e.shape.scale && e.collider->shapeIs(e.shape)) return;
   ShapeDesc s = e.collider->shape();
-  s.scale = scaleMayHaveChanged ? e.collider->transform().lossyScale() : e.shape.scale;
+  s.scale = scale;
   if (!sameShape(s, e.shape)) {
     physics_.setShape(e.collider->body_, s);
     e.shape = std::move(s);
@@ -116,13 +115,23 @@ void PhysicsSystem::colliderEnabled(Collider& c) {
     c.body_ = physics_.createBody(d);
     // Ids grow, so appending keeps entries_ in the order colliders entered.
     entryByBody_[c.body_.value] = entries_.size();
-    entries_.push_back({&c, c.transform().changeStamp(), d.shape, d.trigger, d.layer, Motion::Static, 0, nullptr});
+    Entry added;
+    added.collider = &c;
+    added.transform = &c.transform();
+    added.stamp = c.transform().changeStamp();
+    added.shape = d.shape;
+    added.upright = dynamic_cast<CharacterController*>(&c) != nullptr;
+    added.trigger = d.trigger;
+    added.layer = d.layer;
+    entries_.push_back(std::move(added));
     e = &entries_.back();
   } else {
     physics_.setEnabled(c.body_, true);
-    refreshShape(*e, true);
+    e->enabled = true;
+    refreshShape(*e, c.transform().lossyScale());
     placeBody(*e, true);
   }
+  if (dynamic_cast<CharacterController*>(&c)) rolesChanged();  // its followers become kinematic
   if (Rigidbody* rb = activeRigidbodyAbove(c))
     rigidbodyEnabled(*rb);  // the body may now have a shape, or a new follower
   else
@@ -133,6 +142,8 @@ void PhysicsSystem::colliderDisabled(Collider& c) {
   Entry* e = entryOf(c);
   if (!e) return;
   physics_.setEnabled(c.body_, false);
+  e->enabled = false;
+  if (e->upright) rolesChanged();
   if (Rigidbody* rb = e->rigidbody) {
     e->rigidbody = nullptr;
     if (rb->isActiveAndEnabled()) rigidbodyEnabled(*rb);  // choose another main collider
@@ -159,6 +170,8 @@ void PhysicsSystem::assignRole(Entry& e) {
   Motion motion = Motion::Static;
   uint32_t group = 0;
   Rigidbody* mainOf = nullptr;
+  e.hierarchy = e.transform->hierarchyStamp();
+  e.roles = rolesVersion_;
   if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
     if (!cc->group_) cc->group_ = nextGroup_++;
     motion = Motion::Kinematic;
@@ -185,6 +198,7 @@ void PhysicsSystem::assignRole(Entry& e) {
 }
 
 void PhysicsSystem::rigidbodyEnabled(Rigidbody& rb) {
+  rolesChanged();
   if (std::find(rigidbodies_.begin(), rigidbodies_.end(), &rb) == rigidbodies_.end()) rigidbodies_.push_back(&rb);
   if (!rb.group_) rb.group_ = nextGroup_++;
   Collider* main = mainColliderOf(rb);
@@ -215,6 +229,7 @@ void PhysicsSystem::rigidbodyEnabled(Rigidbody& rb) {
 }
 
 void PhysicsSystem::rigidbodyDisabled(Rigidbody& rb) {
+  rolesChanged();
   std::erase(rigidbodies_, &rb);
   if (rb.ownBody_) physics_.destroyBody(rb.body_);
   rb.ownBody_ = false;
@@ -244,11 +259,13 @@ void PhysicsSystem::applyRigidbody(Rigidbody& rb) {
 
 void PhysicsSystem::syncTransforms() {
   for (Entry& e : entries_) {
-    if (!e.collider || !physics_.enabled(e.collider->body_)) continue;
+    if (!e.enabled) continue;
     Collider& c = *e.collider;
-    bool moved = c.transform().changeStamp() != e.stamp;
-    if (moved) assignRole(e);  // it may have been put under another parent
-    refreshShape(e, moved);
+    bool moved = e.transform->changeStamp() != e.stamp;
+    // A collider put under another parent, or below a rigid body or character that came or
+    // went, may move differently now.
+    if (moved && (e.hierarchy != e.transform->hierarchyStamp() || e.roles != rolesVersion_)) assignRole(e);
+    refreshShape(e, moved ? e.transform->lossyScale() : e.shape.scale);
     if (moved) placeBody(e, false);
     if (c.isTrigger != e.trigger) physics_.setTrigger(c.body_, e.trigger = c.isTrigger);
     if (c.gameObject().layer() != e.layer) physics_.setLayer(c.body_, e.layer = c.gameObject().layer());
@@ -282,8 +299,12 @@ void PhysicsSystem::physicsStep(float dt) {
       entries_[it->second].stamp = t.changeStamp();
   }
   syncTransforms();  // colliders that move with those bodies follow them
-  std::vector<ContactEvent> events = physics_.events();
+  // Delivered from a copy, in a buffer the system keeps so that steps do not allocate.
+  std::vector<ContactEvent> events = std::move(delivering_);
+  events.assign(physics_.events().begin(), physics_.events().end());
   for (const ContactEvent& e : events) deliver(e);
+  events.clear();
+  delivering_ = std::move(events);
 }
 
 void PhysicsSystem::deliver(const ContactEvent& e) {
@@ -329,6 +350,7 @@ void PhysicsSystem::componentDestroyed(Component& c) {
   if (auto* col = dynamic_cast<Collider*>(&c)) {
     Entry* e = entryOf(*col);
     if (!e) return;
+    if (e->upright) rolesChanged();
     Rigidbody* rb = e->rigidbody;
     BodyId body = col->body_;
     physics_.destroyBody(body);
@@ -362,7 +384,7 @@ uint8_t PhysicsSystem::moveCharacter(CharacterController& cc, Vector3 motion) {
     return cc.flags_;
   }
   bool moved = t.changeStamp() != e->stamp;
-  refreshShape(*e, moved);
+  refreshShape(*e, moved ? t.lossyScale() : e->shape.scale);
   if (moved) placeBody(*e, true);  // put somewhere by hand: go there without pushing
   CharacterSettings settings{cc.stepOffset, cc.slopeLimit, cc.skinWidth};
   CharacterMove m = physics_.moveCharacter(cc.body_, motion, settings);

@@ -26,6 +26,7 @@
 namespace engine {
 
 class World;
+class Transform;
 class Component;
 class Collider;
 class Rigidbody;
@@ -59,10 +60,18 @@ class PhysicsSystem : public System {
   void componentDestroyed(Component& c) override;
 
  private:
+  // What a collider last gave its body. A sync compares it with the collider and its
+  // transform and touches the body only where they differ, so an unmoved, unchanged collider
+  // costs a few compares per sync.
   struct Entry {
     Collider* collider = nullptr;
-    uint64_t stamp = ~uint64_t(0);  // transform change stamp when last placed
-    ShapeDesc shape;                // as last given to the body
+    Transform* transform = nullptr;  // the collider's own
+    uint64_t stamp = ~uint64_t(0);   // transform change stamp when last placed
+    uint64_t hierarchy = ~uint64_t(0);  // transform hierarchy stamp when its role was judged
+    uint64_t roles = 0;              // rolesVersion_ when its role was judged
+    ShapeDesc shape;                 // as last given to the body
+    bool enabled = true;             // in the simulation
+    bool upright = false;            // a character's capsule: stays upright whatever its rotation
     bool trigger = false;
     int layer = 0;
     Motion motion = Motion::Static;
@@ -72,8 +81,8 @@ class PhysicsSystem : public System {
 
   Entry* entryOf(const Collider& c);
   void placeBody(Entry& e, bool teleport);
-  void refreshShape(Entry& e, bool scaleMayHaveChanged);
-  void assignRoles();
+  void refreshShape(Entry& e, Vector3 scale);
+  void rolesChanged() { ++rolesVersion_; }
   void assignRole(Entry& e);
   Collider* mainColliderOf(Rigidbody& rb);
   void deliver(const ContactEvent& e);
@@ -84,7 +93,10 @@ class PhysicsSystem : public System {
   std::vector<Entry> entries_;                          // in the order colliders entered
   std::unordered_map<uint32_t, size_t> entryByBody_;    // body id -> index in entries_
   std::vector<Rigidbody*> rigidbodies_;
-  bool rolesDirty_ = false;
+  std::vector<ContactEvent> delivering_;  // the step's reports, kept so that no step allocates
+  // Bumped when a rigid body or character controller comes or goes: a collider that moves
+  // after that judges its role again (as does one whose parent chain changed).
+  uint64_t rolesVersion_ = 1;
   int64_t syncedFrame_ = -1;
   uint32_t nextGroup_ = 1;
 };

@@ -630,18 +630,6 @@ void PhysicsWorld::takePendingExits(BodyId id, std::vector<ContactEvent>& out) {
   std::erase_if(pending, involves);
 }
 
-namespace {
-
-struct SeenPair {
-  uint64_t key;
-  bool trigger;
-  float distance;  // deepest contact
-  btVector3 point;
-  btVector3 normal;  // from the later body towards the earlier one
-};
-
-}  // namespace
-
 void PhysicsWorld::step(float dt) {
   events_.clear();
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
@@ -658,7 +646,8 @@ void PhysicsWorld::step(float dt) {
   im.world.stepSimulation(dt, 0, dt);
 
   // Gather the pairs the narrow phase of this step found touching.
-  std::vector<SeenPair> seen;
+  std::vector<detail::SeenPair>& seen = im.seen;
+  seen.clear();
   int manifoldCount = im.dispatcher.getNumManifolds();
   for (int i = 0; i < manifoldCount; ++i) {
     btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);
@@ -675,6 +664,7 @@ void PhysicsWorld::step(float dt) {
     seen.push_back({pairKey(b0->id, b1->id), b0->trigger || b1->trigger, p.getDistance(),
                     (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f, normal});
   }
+  using detail::SeenPair;
   std::sort(seen.begin(), seen.end(), [](const SeenPair& x, const SeenPair& y) {
     return x.key != y.key ? x.key < y.key : x.distance < y.distance;
   });
@@ -707,8 +697,16 @@ void PhysicsWorld::step(float dt) {
     return e;
   };
 
-  std::vector<uint64_t> triggersNow, touchingNow;
-  std::vector<ContactEvent> exits = std::move(im.pendingExits), overlaps, collisions;
+  std::vector<uint64_t>& triggersNow = im.triggersNow;
+  std::vector<uint64_t>& touchingNow = im.touchingNow;
+  std::vector<ContactEvent>& exits = im.exits;
+  std::vector<ContactEvent>& overlaps = im.overlaps;
+  std::vector<ContactEvent>& collisions = im.collisions;
+  triggersNow.clear();
+  touchingNow.clear();
+  overlaps.clear();
+  collisions.clear();
+  exits.assign(im.pendingExits.begin(), im.pendingExits.end());
   im.pendingExits.clear();
   for (const SeenPair& s : seen) {
     if (s.trigger) {
@@ -730,9 +728,9 @@ void PhysicsWorld::step(float dt) {
   std::sort(exits.begin(), exits.end(), [](const ContactEvent& x, const ContactEvent& y) {
     return x.a != y.a ? x.a < y.a : x.b < y.b;
   });
-  im.triggerPairs = std::move(triggersNow);
-  im.touchingPairs = std::move(touchingNow);
-  events_ = std::move(exits);
+  im.triggerPairs.swap(triggersNow);
+  im.touchingPairs.swap(touchingNow);
+  events_.assign(exits.begin(), exits.end());
   events_.insert(events_.end(), overlaps.begin(), overlaps.end());
   events_.insert(events_.end(), collisions.begin(), collisions.end());
 }

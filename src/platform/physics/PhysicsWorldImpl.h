@@ -64,6 +64,15 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// One pair the narrow phase of a step found touching.
+struct SeenPair {
+  uint64_t key;
+  bool trigger;
+  float distance;  // deepest contact
+  btVector3 point;
+  btVector3 normal;  // from the later body towards the earlier one
+};
+
 struct PhysicsImpl {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
@@ -86,6 +95,10 @@ struct PhysicsImpl {
   std::vector<uint64_t> triggerPairs;
   std::vector<uint64_t> touchingPairs;
   std::vector<ContactEvent> pendingExits;  // overlaps ended by removal or disabling
+  // Working lists of a step, kept so that steps do not allocate.
+  std::vector<SeenPair> seen;
+  std::vector<uint64_t> triggersNow, touchingNow;
+  std::vector<ContactEvent> exits, overlaps, collisions;
 
   mutable std::vector<const btCollisionObject*> scratch;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,137 @@ TEST_F(PhysicsComponents, KinematicBodiesMovedByHandCarryTheirChildTriggers) {
       << "the child's reports also go to its rigid body's object";
   agent.transform().setPosition({-2, 0, 0});
   EXPECT_EQ(step(), (Reports{"crate: Exit reach", "agent: Exit crate"}));
+}
+
+TEST_F(PhysicsComponents, CollidersFollowMovesAndRoleChangesFromAboveThem) {
+  // A trigger two levels below a moving object without a body of its own goes with it.
+  GameObject& crate = object("crate", {3, 0.5f, 0});
+  box(crate, {1, 1, 1});
+  crate.addComponent<Rigidbody>().isKinematic = true;
+  crate.addComponent<Recorder>();
+  GameObject& cart = object("cart", {0, 0, 0});
+  GameObject& arm = object("arm", {0, 0, 0});
+  arm.transform().setParent(&cart.transform());
+  GameObject& hand = object("hand", {0, 0.5f, 0});
+  hand.transform().setParent(&arm.transform());
+  hand.addComponent<SphereCollider>().isTrigger = true;
+  EXPECT_EQ(step(), Reports{});
+  cart.transform().setPosition({2.5f, 0, 0});
+  EXPECT_EQ(step(), (Reports{"crate: Enter hand", "crate: Stay hand"}));
+  cart.transform().setPosition({0, 0, 0});
+  EXPECT_EQ(step(), (Reports{"crate: Exit hand"}));
+
+  // Static volumes never report static walls; put under a kinematic body (or a character)
+  // the volume moves with it, and they do.
+  GameObject& wall = object("wall", {0, 0.5f, 6});
+  box(wall, {1, 1, 1});
+  wall.addComponent<Recorder>();
+  GameObject& agent = object("agent", {0, 0, 4});
+  agent.addComponent<Rigidbody>().isKinematic = true;
+  GameObject& reach = object("reach", {0, 0.5f, 6});
+  reach.addComponent<SphereCollider>().isTrigger = true;
+  EXPECT_EQ(step(), Reports{});
+  reach.transform().setParent(&agent.transform());
+  EXPECT_EQ(step(), (Reports{"wall: Enter reach", "wall: Stay reach"})) << "re-parented where it was";
+  agent.transform().setPosition({0, 0, 8});
+  EXPECT_EQ(step(), (Reports{"wall: Exit reach"}));
+
+  GameObject& walker = object("walker", {0, 0, -3});
+  GameObject& feet = object("feet", {0, 0.5f, -6});
+  feet.transform().setParent(&walker.transform());
+  feet.addComponent<SphereCollider>().isTrigger = true;
+  GameObject& post = object("post", {0, 0.5f, -9});
+  box(post, {1, 1, 1});
+  post.addComponent<Recorder>();
+  step();
+  walker.addComponent<CharacterController>().center = {0, 1, 0};
+  step();
+  walker.transform().setPosition({0, 0, -6});
+  EXPECT_EQ(step(), (Reports{"post: Enter feet", "post: Stay feet"})) << "a character's part moved after it came";
+}
+
+TEST_F(PhysicsComponents, FieldsChangedOnAnUnmovedColliderTakeEffectBeforeTheNextStep) {
+  // A trigger at the origin grows or shifts until it reaches a crate 3 m away.
+  struct Case {
+    const char* what;
+    std::function<Collider&(GameObject&)> make;
+    std::function<void(GameObject&)> change;
+  };
+  const Case cases[] = {
+      {"box size", [](GameObject& g) -> Collider& { return g.addComponent<BoxCollider>(); },
+       [](GameObject& g) { g.getComponent<BoxCollider>()->size = {6, 1, 1}; }},
+      {"box centre", [](GameObject& g) -> Collider& { return g.addComponent<BoxCollider>(); },
+       [](GameObject& g) { g.getComponent<BoxCollider>()->center = {3, 0, 0}; }},
+      {"object scale", [](GameObject& g) -> Collider& { return g.addComponent<BoxCollider>(); },
+       [](GameObject& g) { g.transform().setLocalScale({6, 1, 1}); }},
+      {"sphere radius", [](GameObject& g) -> Collider& { return g.addComponent<SphereCollider>(); },
+       [](GameObject& g) { g.getComponent<SphereCollider>()->radius = 3; }},
+      {"capsule radius", [](GameObject& g) -> Collider& { return g.addComponent<CapsuleCollider>(); },
+       [](GameObject& g) { g.getComponent<CapsuleCollider>()->radius = 3; }},
+      {"capsule direction",
+       [](GameObject& g) -> Collider& {
+         auto& c = g.addComponent<CapsuleCollider>();
+         c.height = 6;
+         return c;
+       },
+       [](GameObject& g) { g.getComponent<CapsuleCollider>()->direction = 0; }},
+      {"mesh from code",
+       [](GameObject& g) -> Collider& {
+         auto& c = g.addComponent<MeshCollider>();
+         c.setMesh({{-1, 0, -1}, {1, 0, 0}, {-1, 0, 1}}, {0, 1, 2});
+         return c;
+       },
+       [](GameObject& g) { g.getComponent<MeshCollider>()->setMesh({{-1, 0, -1}, {4, 0, 0}, {-1, 0, 1}}, {0, 1, 2}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restartWorld();
+    GameObject& crate = object("crate", {3, 0, 0});
+    box(crate, {1, 1, 1});
+    crate.addComponent<Rigidbody>().isKinematic = true;
+    crate.addComponent<Recorder>();
+    GameObject& zone = object("zone", {0, 0, 0});
+    c.make(zone).isTrigger = true;
+    EXPECT_EQ(step(), Reports{});
+    EXPECT_EQ(step(), Reports{});
+    c.change(zone);
+    EXPECT_EQ(step(), (Reports{"crate: Enter zone", "crate: Stay zone"}));
+  }
+}
+
+TEST_F(PhysicsComponents, AVolumeThatStopsMovingReportsStaysUntilTheOtherLeavesAndEntersAgain) {
+  GameObject& crate = object("crate", {3, 0.5f, 0});
+  box(crate, {1, 1, 1});
+  crate.addComponent<Recorder>();
+  GameObject& agent = object("agent", {0, 0, 0});
+  agent.addComponent<Rigidbody>().isKinematic = true;
+  GameObject& reach = object("reach", {0, 0.5f, 0});
+  reach.transform().setParent(&agent.transform());
+  reach.addComponent<SphereCollider>().isTrigger = true;
+  step();
+  agent.transform().setPosition({2.5f, 0, 0});
+  EXPECT_EQ(step(), (Reports{"crate: Enter reach", "crate: Stay reach"}));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(step(), (Reports{"crate: Stay reach"})) << "still, step " << i;
+  // The crate has no body: it is moved by hand, out and back in, past the resting volume.
+  crate.transform().setPosition({3, 0.5f, 4});
+  EXPECT_EQ(step(), (Reports{"crate: Exit reach"}));
+  EXPECT_EQ(step(), Reports{});
+  crate.transform().setPosition({3, 0.5f, 0});
+  EXPECT_EQ(step(), (Reports{"crate: Enter reach", "crate: Stay reach"}));
+}
+
+TEST_F(PhysicsComponents, QueriesSeeMovesInFramesWithoutAStepAndAfterSyncTransforms) {
+  GameObject& crate = object("crate", {0, 0.5f, 3});
+  box(crate, {1, 1, 1});
+  step();
+  auto hitsCrate = [&] { return Physics::raycast(world(), {0, 0.5f, 0}, Vector3::forward(), 10.0f); };
+  EXPECT_TRUE(hitsCrate());
+  crate.transform().setPosition({5, 0.5f, 3});
+  world().step(0.001f);  // too short for a physics step
+  EXPECT_FALSE(hitsCrate()) << "the first query of a frame sees what moved";
+  crate.transform().setPosition({0, 0.5f, 3});
+  Physics::syncTransforms(world());
+  EXPECT_TRUE(hitsCrate()) << "later in the same frame, after syncTransforms";
 }
 
 TEST_F(PhysicsComponents, ExplosionForcePushesARigidBodyAwayAndUp) {
