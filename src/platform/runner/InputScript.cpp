@@ -68,7 +68,7 @@ std::string unknownName(const std::string& kind, const std::string& name, const 
   if (std::find(known.begin(), known.end(), name) != known.end()) return "";
   std::string list;
   for (const std::string& k : known) list += (list.empty() ? "" : ", ") + ("\"" + k + "\"");
-  return "unknown " + kind + " \"" + name + "\" (known: " + list + ")";
+  return "unknown " + kind + " " + shownWord(name) + " (known: " + list + ")";
 }
 
 }  // namespace

@@ -96,6 +96,7 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
       {"1 tap 1e39 5", "in.txt:1: \"tap\" takes a pixel position"},
       // Raw bytes of the file are quoted, never echoed to the terminal.
       {"1 \x1b[2Jfly", "in.txt:1: unknown action \"\\x1b[2Jfly\""},
+      {"1 axis H\x9aorizontal 1", "in.txt:1: unknown axis \"H\\x9aorizontal\" (known: "},
       {"\x9b\x07 hold W", "in.txt:1: expected a game time in seconds >= 0 at the start of the line, found \"\\x9b\\x07\""},
       // A word of the file is cut short in the error.
       {"1 " + std::string(100, 'x'), "in.txt:1: unknown action \"" + std::string(40, 'x') + "\"... (expected"},
