@@ -163,6 +163,8 @@ void StepWithTriggers(benchmark::State& state) {
     btDiscreteDynamicsWorld& raw = theirs->world.bulletWorld();
     raw.getPairCache()->setOverlapFilterCallback(nullptr);
     static_cast<btCollisionDispatcher*>(raw.getDispatcher())->setNearCallback(btCollisionDispatcher::defaultNearCallback);
+    for (int i = 0; i < raw.getNumCollisionObjects(); ++i)  // asleep, as the library leaves static bodies
+      if (btCollisionObject* o = raw.getCollisionObjectArray()[i]; o->isStaticObject()) o->setActivationState(ISLAND_SLEEPING);
     std::vector<std::pair<btRigidBody*, std::pair<float, float>>> drags;
     auto& moving = raw.getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i) {
