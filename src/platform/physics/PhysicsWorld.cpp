@@ -259,25 +259,87 @@ void reinsert(PhysicsImpl& impl, PhysicsBody& b) {
   insert(impl, b);
 }
 
-// The broad phase keeps a pair while the padded boxes of its bodies overlap, so a trigger
-// volume gliding just above the floor or past furniture would run the narrow phase every
-// step. A trigger reports only shapes that touch, and shapes whose own bounds (widened by the
-// contact threshold) are apart cannot touch: such a pair forgets its contacts and is skipped.
+// Whether two boxes (half extents and poses) overlap or touch: the separating-axis test over
+// the 15 axes of two boxes.
+bool boxesTouch(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb) {
+  constexpr btScalar kParallel = 1e-6f;  // keeps the edge-by-edge axes of parallel edges sound
+  const btMatrix3x3& A = ta.getBasis();
+  const btMatrix3x3& B = tb.getBasis();
+  btScalar r[3][3], absR[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = A.getColumn(i).dot(B.getColumn(j));
+      absR[i][j] = std::fabs(r[i][j]) + kParallel;
+    }
+  const btVector3 d = tb.getOrigin() - ta.getOrigin();
+  const btScalar t[3] = {d.dot(A.getColumn(0)), d.dot(A.getColumn(1)), d.dot(A.getColumn(2))};
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(t[i]) > ha[i] + hb[0] * absR[i][0] + hb[1] * absR[i][1] + hb[2] * absR[i][2]) return false;
+  for (int j = 0; j < 3; ++j)
+    if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >
+        ha[0] * absR[0][j] + ha[1] * absR[1][j] + ha[2] * absR[2][j] + hb[j])
+      return false;
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar ra = ha[i1] * absR[i2][j] + ha[i2] * absR[i1][j];
+      const btScalar rb = hb[j1] * absR[i][j2] + hb[j2] * absR[i][j1];
+      if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
+void forgetContacts(btBroadphasePair& pair) {
+  if (!pair.m_algorithm) return;
+  thread_local btManifoldArray manifolds;  // kept, so that steps do not allocate
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
+// Trigger pairs only ask whether two shapes touch.
+// - The broad phase keeps a pair while the padded bounds of its bodies overlap, so a volume
+//   gliding just above the floor or past furniture would run the narrow phase every step.
+//   Shapes whose own bounds (widened by the contact threshold) are apart cannot touch: such a
+//   pair forgets its contacts and is skipped.
+// - Two boxes (rooms, zones, a catch volume against furniture) get the separating-axis test
+//   instead of the library's contact clipping; touching pairs are handed to the step directly.
+//   As the library does for other pairs, two resting bodies keep what they had.
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
-  if (trigger && !TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
-                                       pair.m_pProxy1->m_aabbMax)) {
-    if (pair.m_algorithm) {
-      thread_local btManifoldArray manifolds;  // kept, so that steps do not allocate
-      manifolds.resize(0);
-      pair.m_algorithm->getAllContactManifolds(manifolds);
-      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
-    }
-    return;
-  }
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (!trigger) return btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                            pair.m_pProxy1->m_aabbMax))
+    return forgetContacts(pair);
+  const PhysicsBody* ba = bodyOf(a);
+  const PhysicsBody* bb = bodyOf(b);
+  if (!ba || !bb || ba->shape.type != ShapeType::Box || bb->shape.type != ShapeType::Box)
+    return btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  forgetContacts(pair);
+  PhysicsImpl& im = *static_cast<detail::Dispatcher&>(dispatcher).impl;
+  const uint64_t key = pairKey(ba->id, bb->id);
+  bool touching;
+  if (!a->isActive() && !b->isActive())
+    touching = std::binary_search(im.triggerPairs.begin(), im.triggerPairs.end(), key);
+  else
+    touching = boxesTouch(static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin(),
+                          a->getWorldTransform(),
+                          static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin(),
+                          b->getWorldTransform());
+  if (!touching) return;
+  // The middle of where the bounds overlap stands for the contact; the normal points from the
+  // later body towards the earlier one.
+  btVector3 lo = pair.m_pProxy0->m_aabbMin, hi = pair.m_pProxy0->m_aabbMax;
+  lo.setMax(pair.m_pProxy1->m_aabbMin);
+  hi.setMin(pair.m_pProxy1->m_aabbMax);
+  const bool aFirst = ba->id < bb->id;
+  btVector3 normal = aFirst ? a->getWorldTransform().getOrigin() - b->getWorldTransform().getOrigin()
+                            : b->getWorldTransform().getOrigin() - a->getWorldTransform().getOrigin();
+  im.seen.push_back({key, true, 0.0f, (lo + hi) * 0.5f, normal});
 }
 
 }  // namespace
@@ -686,6 +748,7 @@ void PhysicsWorld::step(float dt) {
     rb->setAngularVelocity(rb->getAngularVelocity() * (1.0f / (1.0f + b->angularDrag * dt)));
     b->stepVelocity = rb->getLinearVelocity();
   }
+  im.seen.clear();  // the pair callback adds to it during the step
   im.world.stepSimulation(dt, 0, dt);
   for (uint32_t id : im.wokenStatics)
     if (auto it = im.bodies.find(id); it != im.bodies.end() && it->second->motion == Motion::Static)
@@ -694,7 +757,6 @@ void PhysicsWorld::step(float dt) {
 
   // Gather the pairs the narrow phase of this step found touching.
   std::vector<detail::SeenPair>& seen = im.seen;
-  seen.clear();
   int manifoldCount = im.dispatcher.getNumManifolds();
   for (int i = 0; i < manifoldCount; ++i) {
     btPersistentManifold* m = im.dispatcher.getManifoldByIndexInternal(i);

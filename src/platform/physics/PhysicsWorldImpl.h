@@ -73,9 +73,17 @@ struct SeenPair {
   btVector3 normal;  // from the later body towards the earlier one
 };
 
+struct PhysicsImpl;
+
+/// The library's dispatcher, knowing the world it works for (its pair callback needs it).
+struct Dispatcher : btCollisionDispatcher {
+  Dispatcher(btCollisionConfiguration* config, PhysicsImpl* owner) : btCollisionDispatcher(config), impl(owner) {}
+  PhysicsImpl* impl;
+};
+
 struct PhysicsImpl {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config, this};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -97,7 +105,7 @@ struct PhysicsImpl {
   std::vector<ContactEvent> pendingExits;  // overlaps ended by removal or disabling
   std::vector<uint32_t> wokenStatics;      // static bodies awake for the next step only
   // Working lists of a step, kept so that steps do not allocate.
-  std::vector<SeenPair> seen;
+  std::vector<SeenPair> seen;  // starts with the trigger boxes the pair callback found touching
   std::vector<uint64_t> triggersNow, touchingNow;
   std::vector<ContactEvent> exits, overlaps, collisions;
 

@@ -343,6 +343,43 @@ TEST(PhysicsWorldReports, TriggerEnterStayAndExitFollowTheOverlapStepByStep) {
   EXPECT_EQ(f.stepEvents(), Events{});
 }
 
+TEST(PhysicsWorldReports, TwoBoxesTouchExactlyWhenTheyOverlapWhateverTheirTurn) {
+  // A unit trigger box at the origin and a unit kinematic box; turns in degrees.
+  struct Case {
+    const char* what;
+    Vector3 turnA, turnB, at;
+    bool touch;
+  };
+  const Case cases[] = {
+      {"face to face, overlapping", {}, {}, {0.99f, 0, 0}, true},
+      {"face to face, 1 cm apart", {}, {}, {1.01f, 0, 0}, false},
+      {"corner turned in, reaching", {}, {0, 45, 0}, {1.2f, 0, 0}, true},     // corner at x = 0.49
+      {"corner turned in, short", {}, {0, 45, 0}, {1.22f, 0, 0}, false},      // corner at x = 0.51
+      {"crossed edges, crossing", {0, 45, 0}, {45, 0, 0}, {0, 0, 1.40f}, true},   // edges 1.4 cm deep
+      {"crossed edges, apart", {0, 45, 0}, {45, 0, 0}, {0, 0, 1.43f}, false},     // only the edges' axis parts them
+      {"inside", {10, 20, 30}, {0, 0, 0}, {0.1f, 0.1f, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    BodyDesc zone;
+    zone.shape = ShapeDesc::box({1, 1, 1});
+    zone.trigger = true;
+    zone.rotation = Quaternion::euler(c.turnA);
+    f.world.createBody(zone);  // 1
+    BodyDesc crate;
+    crate.shape = ShapeDesc::box({1, 1, 1});
+    crate.motion = Motion::Kinematic;
+    crate.position = {9, 0, 0};
+    crate.rotation = Quaternion::euler(c.turnB);
+    BodyId moved = f.world.createBody(crate);  // 2
+    EXPECT_EQ(f.stepEvents(), Events{});
+    f.world.setPose(moved, c.at, Quaternion::euler(c.turnB));
+    EXPECT_EQ(f.stepEvents(), c.touch ? (Events{"Enter 1-2", "Stay 1-2"}) : Events{});
+    EXPECT_EQ(f.stepEvents(), c.touch ? (Events{"Stay 1-2"}) : Events{});
+  }
+}
+
 TEST(PhysicsWorldReports, EventsOfOneStepComeExitsFirstThenInPairOrder) {
   Fixture f;
   BodyId zoneA = f.box({0, 0, 0}, {2, 2, 2}, 0, Motion::Static, true);    // 1
