@@ -46,22 +46,23 @@ void deliverTo(GameObject& obj, uint32_t bit, Hook&& hook) {
 // Sends a report about `other` to the components of `self`'s object and of its attached
 // rigid body's object.
 template <class Hook>
-void report(Collider& self, uint32_t bit, Hook&& hook) {
+void report(PhysicsSystem& system, Collider& self, uint32_t bit, Hook&& hook) {
   GameObject& obj = self.gameObject();
   deliverTo(obj, bit, hook);
-  if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != &obj) deliverTo(rb->gameObject(), bit, hook);
+  if (Rigidbody* rb = system.attachedRigidbodyOf(self); rb && &rb->gameObject() != &obj)
+    deliverTo(rb->gameObject(), bit, hook);
 }
 
-void reportTrigger(ContactKind kind, Collider& self, Collider& other) {
+void reportTrigger(PhysicsSystem& system, ContactKind kind, Collider& self, Collider& other) {
   switch (kind) {
     case ContactKind::TriggerEnter:
-      report(self, kHookTriggerEnter, [&](Component& c) { c.onTriggerEnter(other); });
+      report(system, self, kHookTriggerEnter, [&](Component& c) { c.onTriggerEnter(other); });
       break;
     case ContactKind::TriggerStay:
-      report(self, kHookTriggerStay, [&](Component& c) { c.onTriggerStay(other); });
+      report(system, self, kHookTriggerStay, [&](Component& c) { c.onTriggerStay(other); });
       break;
     case ContactKind::TriggerExit:
-      report(self, kHookTriggerExit, [&](Component& c) { c.onTriggerExit(other); });
+      report(system, self, kHookTriggerExit, [&](Component& c) { c.onTriggerExit(other); });
       break;
     case ContactKind::CollisionEnter: break;
   }
@@ -78,6 +79,20 @@ PhysicsSystem::Entry* PhysicsSystem::entryOf(const Collider& c) {
   if (!c.body_) return nullptr;
   auto it = entryByBody_.find(c.body_.value);
   return it == entryByBody_.end() ? nullptr : &entries_[it->second];
+}
+
+Rigidbody* PhysicsSystem::attachedRigidbodyOf(Collider& c) {
+  Entry* e = entryOf(c);
+  if (!e) return c.attachedRigidbody();
+  // It changes only with the parent chain, when a rigid body comes or goes, or when the one
+  // found is being destroyed (it is then no longer the first of its object).
+  if (e->attachedHierarchy != e->transform->hierarchyStamp() || e->attachedRoles != rolesVersion_ ||
+      (e->attached && e->attached->gameObject().getComponent<Rigidbody>() != e->attached)) {
+    e->attached = c.attachedRigidbody();
+    e->attachedHierarchy = e->transform->hierarchyStamp();
+    e->attachedRoles = rolesVersion_;
+  }
+  return e->attached;
 }
 
 Collider* PhysicsSystem::colliderOf(BodyId id) const {
@@ -312,8 +327,8 @@ void PhysicsSystem::deliver(const ContactEvent& e) {
   Collider* b = colliderOf(e.b);
   if (!a || !b) return;
   if (e.kind != ContactKind::CollisionEnter) {
-    reportTrigger(e.kind, *a, *b);
-    reportTrigger(e.kind, *b, *a);
+    reportTrigger(*this, e.kind, *a, *b);
+    reportTrigger(*this, e.kind, *b, *a);
     return;
   }
   auto about = [&](Collider& other, Vector3 normal, Vector3 relativeVelocity) {
@@ -328,8 +343,8 @@ void PhysicsSystem::deliver(const ContactEvent& e) {
   };
   Collision forA = about(*b, e.normal, -e.relativeVelocity);
   Collision forB = about(*a, -e.normal, e.relativeVelocity);
-  report(*a, kHookCollisionEnter, [&](Component& c) { c.onCollisionEnter(forA); });
-  report(*b, kHookCollisionEnter, [&](Component& c) { c.onCollisionEnter(forB); });
+  report(*this, *a, kHookCollisionEnter, [&](Component& c) { c.onCollisionEnter(forA); });
+  report(*this, *b, kHookCollisionEnter, [&](Component& c) { c.onCollisionEnter(forB); });
 }
 
 // The body of a collider being destroyed is gone; its partners hear about it now, while the
@@ -342,7 +357,7 @@ void PhysicsSystem::deliverExitsOf(BodyId gone) {
   for (const ContactEvent& e : exits) {
     Collider* partner = colliderOf(e.a == gone ? e.b : e.a);
     if (partner && !partner->gameObject().isDestroyPending())
-      reportTrigger(ContactKind::TriggerExit, *partner, *goneCollider);
+      reportTrigger(*this, ContactKind::TriggerExit, *partner, *goneCollider);
   }
 }
 
@@ -366,6 +381,7 @@ void PhysicsSystem::componentDestroyed(Component& c) {
       if (rb->isActiveAndEnabled()) rigidbodyEnabled(*rb);
     }
   } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
+    rolesChanged();  // also a disabled one: colliders below may remember it as attached
     if (std::find(rigidbodies_.begin(), rigidbodies_.end(), rb) != rigidbodies_.end()) rigidbodyDisabled(*rb);
   }
 }

@@ -46,6 +46,8 @@ class PhysicsSystem : public System {
   void syncForQuery();
   /// The collider a body belongs to, or null.
   Collider* colliderOf(BodyId id) const;
+  /// c.attachedRigidbody(), remembered between the reports of a collider.
+  Rigidbody* attachedRigidbodyOf(Collider& c);
 
   // Called by the components.
   void colliderEnabled(Collider& c);
@@ -77,6 +79,9 @@ class PhysicsSystem : public System {
     Motion motion = Motion::Static;
     uint32_t group = 0;
     Rigidbody* rigidbody = nullptr;  // attached rigid body whose main collider this is, if any
+    Rigidbody* attached = nullptr;   // collider->attachedRigidbody() when last asked
+    uint64_t attachedHierarchy = ~uint64_t(0);  // the stamps it was asked at
+    uint64_t attachedRoles = 0;
   };
 
   Entry* entryOf(const Collider& c);

@@ -216,6 +216,18 @@ TEST_F(PhysicsComponents, KinematicBodiesMovedByHandCarryTheirChildTriggers) {
       << "the child's reports also go to its rigid body's object";
   agent.transform().setPosition({-2, 0, 0});
   EXPECT_EQ(step(), (Reports{"crate: Exit reach", "agent: Exit crate"}));
+  // A disabled rigid body still hears its colliders' reports; one being destroyed no longer.
+  GameObject& cart = object("cart", {-2, 0.5f, 3});
+  box(cart, {1, 1, 1});
+  cart.addComponent<Rigidbody>().isKinematic = true;
+  cart.addComponent<Recorder>();
+  agent.getComponent<Rigidbody>()->setEnabled(false);
+  EXPECT_EQ(step(), Reports{});
+  cart.transform().setPosition({-2, 0.5f, 0.5f});
+  EXPECT_EQ(step(), (Reports{"agent: Enter cart", "cart: Enter reach", "agent: Stay cart", "cart: Stay reach"}));
+  world().destroy(*agent.getComponent<Rigidbody>());  // gone at the end of the next frame
+  EXPECT_EQ(step(), (Reports{"cart: Stay reach"}));
+  EXPECT_EQ(step(), (Reports{"cart: Stay reach"}));
 }
 
 TEST_F(PhysicsComponents, CollidersFollowMovesAndRoleChangesFromAboveThem) {
