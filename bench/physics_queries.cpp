@@ -130,7 +130,7 @@ BENCHMARK(SphereOverlap)->Unit(benchmark::kMillisecond)->Iterations(3);
 // 1,000 trigger volumes and 100 bodies falling and rolling through them: our step (with its
 // drag and its reports) against the library's step. Each side steps its own, identical world
 // from the same start, so both face the same contacts; the library's side runs without the
-// engine's layer filter and applies the same drag by hand.
+// engine's layer filter and trigger-pair bounds check, and applies the same drag by hand.
 struct TriggerLevel : Level {
   TriggerLevel() : Level(true) {
     BodyDesc floor;
@@ -162,6 +162,9 @@ void StepWithTriggers(benchmark::State& state) {
     auto theirs = std::make_unique<TriggerLevel>();
     btDiscreteDynamicsWorld& raw = theirs->world.bulletWorld();
     raw.getPairCache()->setOverlapFilterCallback(nullptr);
+    static_cast<btCollisionDispatcher*>(raw.getDispatcher())->setNearCallback(btCollisionDispatcher::defaultNearCallback);
+    for (int i = 0; i < raw.getNumCollisionObjects(); ++i)  // asleep, as the library leaves static bodies
+      if (btCollisionObject* o = raw.getCollisionObjectArray()[i]; o->isStaticObject()) o->setActivationState(ISLAND_SLEEPING);
     std::vector<std::pair<btRigidBody*, std::pair<float, float>>> drags;
     auto& moving = raw.getNonStaticRigidBodies();
     for (int i = 0; i < moving.size(); ++i) {

@@ -214,17 +214,35 @@ void configure(const PhysicsImpl& impl, PhysicsBody& b) {
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
     rb.updateInertiaTensor();
-    rb.forceActivationState(b.motion == Motion::Kinematic ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    rb.forceActivationState(b.motion == Motion::Kinematic ? ACTIVE_TAG : ISLAND_SLEEPING);
+    rb.setDeactivationTime(0.0f);
     rb.setCcdMotionThreshold(0.0f);
     rb.setCcdSweptSphereRadius(0.0f);
   }
   rb.setDamping(0.0f, 0.0f);
 }
 
+// Unmoved bodies rest: the library skips a pair when neither body is awake and keeps its
+// contacts as they were, so a trigger overlap between two still bodies goes on reporting its
+// stays without being worked out again, and a resting kinematic body costs nothing per step.
+// Dynamic bodies never rest. A kinematic body falls asleep by itself after two seconds without
+// a move (its velocity is zero by then); a static body is woken only for the step after it
+// was moved or entered the simulation, so that its new pairs are judged.
+void wake(PhysicsImpl& im, PhysicsBody& b) {
+  btRigidBody& rb = *b.rb;
+  if (b.motion == Motion::Kinematic) {
+    rb.activate(true);
+  } else if (b.motion == Motion::Static && rb.getActivationState() != ACTIVE_TAG) {
+    rb.setActivationState(ACTIVE_TAG);
+    im.wokenStatics.push_back(b.id.value);
+  }
+}
+
 void insert(PhysicsImpl& impl, PhysicsBody& b) {
   if (b.inWorld || !b.enabled) return;
   impl.world.addRigidBody(b.rb.get(), proxyGroup(b), proxyMask(b));
   b.inWorld = true;
+  wake(impl, b);
 }
 
 void remove(PhysicsImpl& impl, PhysicsBody& b) {
@@ -241,6 +259,27 @@ void reinsert(PhysicsImpl& impl, PhysicsBody& b) {
   insert(impl, b);
 }
 
+// The broad phase keeps a pair while the padded boxes of its bodies overlap, so a trigger
+// volume gliding just above the floor or past furniture would run the narrow phase every
+// step. A trigger reports only shapes that touch, and shapes whose own bounds (widened by the
+// contact threshold) are apart cannot touch: such a pair forgets its contacts and is skipped.
+void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+  if (trigger && !TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                                       pair.m_pProxy1->m_aabbMax)) {
+    if (pair.m_algorithm) {
+      thread_local btManifoldArray manifolds;  // kept, so that steps do not allocate
+      manifolds.resize(0);
+      pair.m_algorithm->getAllContactManifolds(manifolds);
+      for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace
 
 // --- world ---
@@ -251,6 +290,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsImpl>()) {
   im.matrix.fill(0xFFFFFFFFu);
   im.filter.matrix = &im.matrix;
   im.world.getPairCache()->setOverlapFilterCallback(&im.filter);
+  im.dispatcher.setNearCallback(nearCallback);
   im.world.setForceUpdateAllAabbs(false);  // setPose refreshes bounds of bodies that sleep
   im.world.setGravity(im.gravity);
 }
@@ -489,7 +529,10 @@ void PhysicsWorld::setPose(BodyId id, Vector3 pos, Quaternion rot, bool teleport
     rb.setCenterOfMassTransform(t);
     rb.setInterpolationWorldTransform(t);
   }
-  if (b->inWorld) impl_->world.updateSingleAabb(&rb);
+  if (b->inWorld) {
+    impl_->world.updateSingleAabb(&rb);
+    wake(*impl_, *b);
+  }
 }
 
 Vector3 PhysicsWorld::position(BodyId id) const {
@@ -644,6 +687,10 @@ void PhysicsWorld::step(float dt) {
     b->stepVelocity = rb->getLinearVelocity();
   }
   im.world.stepSimulation(dt, 0, dt);
+  for (uint32_t id : im.wokenStatics)
+    if (auto it = im.bodies.find(id); it != im.bodies.end() && it->second->motion == Motion::Static)
+      it->second->rb->setActivationState(ISLAND_SLEEPING);
+  im.wokenStatics.clear();
 
   // Gather the pairs the narrow phase of this step found touching.
   std::vector<detail::SeenPair>& seen = im.seen;

@@ -95,6 +95,7 @@ struct PhysicsImpl {
   std::vector<uint64_t> triggerPairs;
   std::vector<uint64_t> touchingPairs;
   std::vector<ContactEvent> pendingExits;  // overlaps ended by removal or disabling
+  std::vector<uint32_t> wokenStatics;      // static bodies awake for the next step only
   // Working lists of a step, kept so that steps do not allocate.
   std::vector<SeenPair> seen;
   std::vector<uint64_t> triggersNow, touchingNow;

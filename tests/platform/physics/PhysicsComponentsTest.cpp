@@ -326,13 +326,20 @@ TEST_F(PhysicsComponents, AVolumeThatStopsMovingReportsStaysUntilTheOtherLeavesA
   step();
   agent.transform().setPosition({2.5f, 0, 0});
   EXPECT_EQ(step(), (Reports{"crate: Enter reach", "crate: Stay reach"}));
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(step(), (Reports{"crate: Stay reach"})) << "still, step " << i;
+  // Long enough for the still pair to rest in the simulation (a few seconds).
+  for (int i = 0; i < 250; ++i) ASSERT_EQ(step(), (Reports{"crate: Stay reach"})) << "still, step " << i;
   // The crate has no body: it is moved by hand, out and back in, past the resting volume.
   crate.transform().setPosition({3, 0.5f, 4});
   EXPECT_EQ(step(), (Reports{"crate: Exit reach"}));
-  EXPECT_EQ(step(), Reports{});
+  for (int i = 0; i < 250; ++i) ASSERT_EQ(step(), Reports{}) << "apart, step " << i;
   crate.transform().setPosition({3, 0.5f, 0});
   EXPECT_EQ(step(), (Reports{"crate: Enter reach", "crate: Stay reach"}));
+  for (int i = 0; i < 250; ++i) ASSERT_EQ(step(), (Reports{"crate: Stay reach"})) << "still again, step " << i;
+  agent.transform().setPosition({0, 0, 0});
+  EXPECT_EQ(step(), (Reports{"crate: Exit reach"})) << "the resting volume moves away";
+  EXPECT_LT(agent.getComponent<Rigidbody>()->velocity().x, -100.0f) << "2.5 m in one step";
+  step();
+  EXPECT_EQ(agent.getComponent<Rigidbody>()->velocity(), Vector3::zero()) << "after a step without a move";
 }
 
 TEST_F(PhysicsComponents, QueriesSeeMovesInFramesWithoutAStepAndAfterSyncTransforms) {
