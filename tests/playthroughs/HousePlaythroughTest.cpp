@@ -139,8 +139,9 @@ TEST(HousePlaythrough, CaughtRespawnsAtTheSpawnerAndIsChasedAgain) {
   EXPECT_NE(p.log.find("Spawn Character_Salary"), std::string::npos) << "the player manager's respawn";
 }
 
-// Seen at the television, out of sight past the hall wardrobe and up the stairs: the neighbour
-// searches (following the trail up the stairs), camps, and walks its patrol again.
+// Seen from the television through the living room's doorway, out of sight behind the
+// doorway's wall and then the stairs: the neighbour searches (following the trail up the
+// stairs), camps, and walks its patrol again.
 TEST(HousePlaythrough, HiddenThePlayerIsSearchedForThenTheNeighbourCampsAndReturnsToItsPatrol) {
   const Play p = play("hide.txt", 100);
   ASSERT_EQ(p.exitCode, 0) << p.summary;
