@@ -6,6 +6,8 @@
 
 #include "platform/physics/PhysicsWorldImpl.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 namespace engine {
 
 namespace {
@@ -299,14 +301,34 @@ void forgetContacts(btBroadphasePair& pair) {
   for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
 }
 
+bool convex(ShapeType t) { return t == ShapeType::Box || t == ShapeType::Sphere || t == ShapeType::Capsule; }
+
+// Whether two convex shapes touch: the distance between their cores (the shapes without their
+// margins) against the margins, or cores that overlap. False in `known` when the test gave up.
+bool convexTouch(const btCollisionObject& a, const btCollisionObject& b, bool& known) {
+  const auto* sa = static_cast<const btConvexShape*>(a.getCollisionShape());
+  const auto* sb = static_cast<const btConvexShape*>(b.getCollisionShape());
+  if (sa->getShapeType() == BOX_SHAPE_PROXYTYPE && sb->getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return boxesTouch(static_cast<const btBoxShape*>(sa)->getHalfExtentsWithMargin(), a.getWorldTransform(),
+                      static_cast<const btBoxShape*>(sb)->getHalfExtentsWithMargin(), b.getWorldTransform());
+  btGjkEpaSolver2::sResults r;
+  const btVector3 guess = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+  if (btGjkEpaSolver2::Distance(sa, a.getWorldTransform(), sb, b.getWorldTransform(), guess, r))
+    return r.distance <= sa->getMargin() + sb->getMargin();
+  known = r.status == btGjkEpaSolver2::sResults::Penetrating;
+  return known;
+}
+
 // Trigger pairs only ask whether two shapes touch.
 // - The broad phase keeps a pair while the padded bounds of its bodies overlap, so a volume
 //   gliding just above the floor or past furniture would run the narrow phase every step.
 //   Shapes whose own bounds (widened by the contact threshold) are apart cannot touch: such a
 //   pair forgets its contacts and is skipped.
-// - Two boxes (rooms, zones, a catch volume against furniture) get the separating-axis test
-//   instead of the library's contact clipping; touching pairs are handed to the step directly.
-//   As the library does for other pairs, two resting bodies keep what they had.
+// - Two convex shapes (rooms, zones, a catch volume against furniture or a character) get a
+//   yes-or-no test instead of the library's contact points and penetration depth: the
+//   separating-axis test for two boxes, the distance of their cores otherwise. Touching pairs
+//   are handed to the step directly. As the library does for other pairs, two resting bodies
+//   keep what they had.
 void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
@@ -317,19 +339,17 @@ void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     return forgetContacts(pair);
   const PhysicsBody* ba = bodyOf(a);
   const PhysicsBody* bb = bodyOf(b);
-  if (!ba || !bb || ba->shape.type != ShapeType::Box || bb->shape.type != ShapeType::Box)
+  if (!ba || !bb || !convex(ba->shape.type) || !convex(bb->shape.type))
     return btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-  forgetContacts(pair);
   PhysicsImpl& im = *static_cast<detail::Dispatcher&>(dispatcher).impl;
   const uint64_t key = pairKey(ba->id, bb->id);
-  bool touching;
+  bool touching, known = true;
   if (!a->isActive() && !b->isActive())
     touching = std::binary_search(im.triggerPairs.begin(), im.triggerPairs.end(), key);
   else
-    touching = boxesTouch(static_cast<const btBoxShape*>(a->getCollisionShape())->getHalfExtentsWithMargin(),
-                          a->getWorldTransform(),
-                          static_cast<const btBoxShape*>(b->getCollisionShape())->getHalfExtentsWithMargin(),
-                          b->getWorldTransform());
+    touching = convexTouch(*a, *b, known);
+  if (!known) return btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  forgetContacts(pair);
   if (!touching) return;
   // The middle of where the bounds overlap stands for the contact; the normal points from the
   // later body towards the earlier one.

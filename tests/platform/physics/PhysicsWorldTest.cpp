@@ -343,12 +343,14 @@ TEST(PhysicsWorldReports, TriggerEnterStayAndExitFollowTheOverlapStepByStep) {
   EXPECT_EQ(f.stepEvents(), Events{});
 }
 
-TEST(PhysicsWorldReports, TwoBoxesTouchExactlyWhenTheyOverlapWhateverTheirTurn) {
-  // A unit trigger box at the origin and a unit kinematic box; turns in degrees.
+TEST(PhysicsWorldReports, ATriggerBoxTouchesWhatOverlapsItWhateverTheTurns) {
+  // A unit trigger box at the origin and a kinematic body (a unit box unless said); turns in
+  // degrees. Box edges are rounded by their 4 cm margin against other shapes.
   struct Case {
     const char* what;
     Vector3 turnA, turnB, at;
     bool touch;
+    ShapeDesc other = ShapeDesc::box({1, 1, 1});
   };
   const Case cases[] = {
       {"face to face, overlapping", {}, {}, {0.99f, 0, 0}, true},
@@ -358,6 +360,12 @@ TEST(PhysicsWorldReports, TwoBoxesTouchExactlyWhenTheyOverlapWhateverTheirTurn) 
       {"crossed edges, crossing", {0, 45, 0}, {45, 0, 0}, {0, 0, 1.40f}, true},   // edges 1.4 cm deep
       {"crossed edges, apart", {0, 45, 0}, {45, 0, 0}, {0, 0, 1.43f}, false},     // only the edges' axis parts them
       {"inside", {10, 20, 30}, {0, 0, 0}, {0.1f, 0.1f, 0}, true},
+      {"ball at a turned edge, reaching", {0, 45, 0}, {}, {1.18f, 0, 0}, true, ShapeDesc::sphere(0.5f)},  // edge at 0.69
+      {"ball at a turned edge, short", {0, 45, 0}, {}, {1.21f, 0, 0}, false, ShapeDesc::sphere(0.5f)},
+      {"capsule at a face, reaching", {}, {}, {0, 0, 0.75f}, true, ShapeDesc::capsule(0.3f, 2)},
+      {"capsule at a face, short", {}, {}, {0, 0, 0.85f}, false, ShapeDesc::capsule(0.3f, 2)},
+      {"capsule lying across a turned box", {0, 0, 45}, {0, 90, 0}, {0, 0.9f, 0}, true, ShapeDesc::capsule(0.25f, 3, 0)},
+      {"capsule lying above it", {0, 0, 45}, {0, 90, 0}, {0, 1.0f, 0}, false, ShapeDesc::capsule(0.25f, 3, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -368,7 +376,7 @@ TEST(PhysicsWorldReports, TwoBoxesTouchExactlyWhenTheyOverlapWhateverTheirTurn) 
     zone.rotation = Quaternion::euler(c.turnA);
     f.world.createBody(zone);  // 1
     BodyDesc crate;
-    crate.shape = ShapeDesc::box({1, 1, 1});
+    crate.shape = c.other;
     crate.motion = Motion::Kinematic;
     crate.position = {9, 0, 0};
     crate.rotation = Quaternion::euler(c.turnB);
