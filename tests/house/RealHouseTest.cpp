@@ -17,6 +17,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
+#include "support/Timelines.h"
 
 using namespace engine;
 
@@ -47,22 +48,7 @@ class RealHouseTest : public spine::SpineTest {
     return false;
   }
   node_AIMovement& neighbour() { return *world().findObjectOfType<node_AIMovement>(); }
-  void play(const std::string& timeline) {
-    std::string text;
-    double now = world().time().time;
-    std::istringstream in(timeline);
-    for (std::string line; std::getline(in, line);) {
-      double t = 0;
-      int used = 0;
-      if (std::sscanf(line.c_str(), "%lf%n", &t, &used) != 1) continue;
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%.4f", now + t);
-      text += buf + line.substr(static_cast<size_t>(used)) + "\n";
-    }
-    InputScriptResult r = parseInputScript(text, "timeline");
-    ASSERT_EQ(r.error, "");
-    world().system<InputScriptPlayer>().setEvents(r.events);
-  }
+  void play(const std::string& timeline) { ASSERT_EQ(testing_support::playTimelineFromNow(world(), timeline), ""); }
 };
 
 class RealHouseRoads : public RealHouseTest, public ::testing::WithParamInterface<std::string> {};

@@ -19,6 +19,7 @@
 #include "platform/runner/InputScript.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Gui.h"
+#include "support/Timelines.h"
 
 using namespace engine;
 
@@ -43,22 +44,7 @@ class HouseKeyDoorTest : public spine::SpineTest {
   Vector3 looking() { return Camera::main(world())->transform().forward(); }
 
   /// Plays timeline lines whose times count from now.
-  void play(const std::string& timeline) {
-    std::string text;
-    const double now = world().time().time;
-    std::istringstream in(timeline);
-    for (std::string line; std::getline(in, line);) {
-      double t = 0;
-      int used = 0;
-      if (std::sscanf(line.c_str(), "%lf%n", &t, &used) != 1) continue;
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%.4f", now + t);
-      text += buf + line.substr(static_cast<size_t>(used)) + "\n";
-    }
-    InputScriptResult r = parseInputScript(text, "timeline");
-    ASSERT_EQ(r.error, "");
-    world().system<InputScriptPlayer>().setEvents(r.events);
-  }
+  void play(const std::string& timeline) { ASSERT_EQ(testing_support::playTimelineFromNow(world(), timeline), ""); }
   /// Runs frames (at most `limit` seconds) until `done`.
   template <class F>
   bool until(F done, double limit) {

@@ -15,6 +15,7 @@
 #include "platform/interface/Controls.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/SettingsStore.h"
+#include "support/Timelines.h"
 
 using namespace engine;
 
@@ -39,22 +40,7 @@ class HouseControlsTest : public spine::SpineTest {
   CharacterMotor* motor() { return character()->gameObject().getComponent<CharacterMotor>(); }
   Vector3 position() { return character()->transform().position(); }
   /// Plays timeline lines whose times count from now.
-  void play(const std::string& timeline) {
-    std::string text;
-    double now = world().time().time;
-    std::istringstream in(timeline);
-    for (std::string line; std::getline(in, line);) {
-      double t = 0;
-      int used = 0;
-      if (std::sscanf(line.c_str(), "%lf%n", &t, &used) != 1) continue;
-      char buf[32];
-      std::snprintf(buf, sizeof buf, "%.4f", now + t);
-      text += buf + line.substr(static_cast<size_t>(used)) + "\n";
-    }
-    InputScriptResult r = parseInputScript(text, "timeline");
-    ASSERT_EQ(r.error, "");
-    world().system<InputScriptPlayer>().setEvents(r.events);
-  }
+  void play(const std::string& timeline) { ASSERT_EQ(testing_support::playTimelineFromNow(world(), timeline), ""); }
 
   /// A clear patch of floor far from the house's rooms (walls and steps are added by the tests),
   /// with the character standing at its middle facing +Z.
