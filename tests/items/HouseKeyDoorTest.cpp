@@ -19,21 +19,18 @@
 #include "platform/runner/InputScript.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/ui/Gui.h"
+#include "support/RealGame.h"
 #include "support/Timelines.h"
 
 using namespace engine;
 
 namespace {
 
-const std::filesystem::path kAssets = std::filesystem::path(HALVIK_SOURCE_DIR) / "assets";
-
 class HouseKeyDoorTest : public spine::SpineTest {
  protected:
   void launchHouse() {
     std::vector<std::string> errors;
-    ASSERT_TRUE(loadContent(world(), kAssets, errors)) << testing::PrintToString(errors);
-    ASSERT_TRUE(world().scenes().loadSceneNow(world().scenes().buildList().at(0)));
-    beginPlayRoad(world(), "house");
+    ASSERT_TRUE(testing_support::launchRealPlay(world(), "house", errors)) << testing::PrintToString(errors);
     for (int i = 0; i < 600 && !(character() && motor()->grounded); ++i) frames(1);
     ASSERT_TRUE(character());
     ASSERT_TRUE(motor()->grounded);

@@ -15,6 +15,7 @@
 #include "platform/interface/Controls.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/SettingsStore.h"
+#include "support/RealGame.h"
 #include "support/Timelines.h"
 
 using namespace engine;
@@ -28,9 +29,7 @@ class HouseControlsTest : public spine::SpineTest {
   /// `halvik --play house`, run until the character stands on the ground.
   void launchHouse() {
     std::vector<std::string> errors;
-    ASSERT_TRUE(loadContent(world(), kAssets, errors)) << testing::PrintToString(errors);
-    ASSERT_TRUE(world().scenes().loadSceneNow(world().scenes().buildList().at(0)));
-    beginPlayRoad(world(), "house");
+    ASSERT_TRUE(testing_support::launchRealPlay(world(), "house", errors)) << testing::PrintToString(errors);
     for (int i = 0; i < 600 && !(character() && motor()->grounded); ++i) frames(1);
     ASSERT_TRUE(character());
     ASSERT_TRUE(motor()->grounded);
