@@ -1,7 +1,8 @@
 // The neighbour agents in the trace (docs/trace-format.md): every sample lists each active
 // agent as describeAgent (node_AIState.h) sees it, and the end of every frame reports each
 // change of an agent's alert state as an "alert" event, so a sighting's reaction time can be
-// read to the frame. It also counts, for the run summary, the times an agent noticed the player
+// read to the frame, and what the agent's latest vision ray hit then (the player, or what hid
+// the player from it when it lost the trail). It also counts, for the run summary, the times an agent noticed the player
 // ("seen": from calm, cautious or camping into reacting or chasing) and the chases begun
 // ("chase": into chasing from anything but searching).
 #include <algorithm>
@@ -62,12 +63,16 @@ class AgentTrace : public engine::TraceSource {
       seen.state = now;
       if (noticing(now) && !noticing(before) && before != AlertState::searching) trace.tally("seen");
       if (now == AlertState::chasing && before != AlertState::searching) trace.tally("chase");
+      const engine::GameObject* rayHit = a->hit.gameObject.get();
+      const engine::TraceField hitField = rayHit ? engine::TraceField("rayHit", rayHit->name())
+                                                 : engine::TraceField("rayHit", nullptr);
       trace.event("alert", {{"agent", a->gameObject().name()},
                             {"from", alertStateName(before)},
                             {"to", alertStateName(now)},
                             {"position", a->transform().position()},
                             {"distance", a->distance},
-                            {"reactionTime", a->tempReactionTime}});
+                            {"reactionTime", a->tempReactionTime},
+                            hitField});
     }
   }
 

@@ -29,15 +29,29 @@ T* topmostUnder(engine::World& world, engine::Vector2 at, const engine::GameObje
 
 }  // namespace
 
+GUIItemCollector* SlotDragger::widgetUnder(engine::Vector2 at) {
+  if (widgetsSeen_ != GUIItemCollector::shownChanges()) {
+    widgetsSeen_ = GUIItemCollector::shownChanges();
+    widgets_.clear();
+    for (GUIItemCollector* w : world().findObjectsOfType<GUIItemCollector>()) widgets_.emplace_back(w);
+  }
+  GUIItemCollector* found = nullptr;
+  for (const engine::Ref<GUIItemCollector>& ref : widgets_)
+    if (GUIItemCollector* w = ref.get();
+        w && w->isActiveAndEnabled() && !w->gameObject().isDestroyPending() && under(*w, at))
+      found = w;
+  return found;
+}
+
 void SlotDragger::pickUp(engine::Vector2 at) {
-  GUIItemCollector* widget = topmostUnder<GUIItemCollector>(world(), at);
+  GUIItemCollector* widget = widgetUnder(at);
   dragged_ = widget && widget->Item ? &widget->gameObject() : nullptr;
   if (widget)
     if (auto* trigger = widget->gameObject().getComponent<ItemSlotTrigger>()) trigger->Select();
 }
 
 void SlotDragger::track(engine::Vector2 at) {
-  GUIItemCollector* widget = topmostUnder<GUIItemCollector>(world(), at);
+  GUIItemCollector* widget = widgetUnder(at);
   engine::GameObject* now = widget ? &widget->gameObject() : nullptr;
   engine::GameObject* before = under_.get();
   if (now == before) return;

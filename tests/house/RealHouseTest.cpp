@@ -13,8 +13,10 @@
 #include "kit/CharacterMotor.h"
 #include "kit/PlayRoad.h"
 #include "platform/runner/InputScript.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/Timelines.h"
@@ -121,6 +123,38 @@ TEST_F(RealHouseTest, TheCalmNeighbourRestsInItsTelevisionLookAndWalksOnInItsOwn
   EXPECT_FALSE(shown("NeighborTvPose1"));
   EXPECT_TRUE(shown("NeighborSkin10"));
   EXPECT_GT(Vector3::distance(n.transform().position(), world().find("TvRest")->transform().position()), 1.0f);
+}
+
+// Each resting look is where the rest is: seated on the sofa turned to the television, then
+// asleep in the bed at the patrol's last stop; not where the neighbour's body happened to stop in
+// the zone, nor facing the way it came.
+TEST_F(RealHouseTest, TheRestingLooksSitOnTheSofaFacingTheTelevisionAndLieInTheBedWhereverTheNeighbourStopped) {
+  launchHouse();
+  character()->gameObject().getComponent<CharacterController>()->setEnabled(false);
+  auto shown = [&](GameObject* o) { return o->getComponent<SkinnedMeshRenderer>()->enabled(); };
+  auto onFootprint = [](Vector3 at, const GameObject& piece, Vector3 size) {
+    const Vector3 d = at - piece.transform().position();
+    return std::abs(d.x) < size.x / 2 && std::abs(d.z) < size.z / 2 && std::abs(d.y) < 0.01f;
+  };
+  GameObject* sitter = world().find("NeighborTvPose2");
+  ASSERT_TRUE(sitter && runUntil([&] { return shown(sitter); }, 60)) << "rests at the television";
+  GameObject* sofa = world().find("Sofa(Clone)");
+  GameObject* tv = world().find("Television(Clone)");
+  ASSERT_TRUE(sofa && tv) << "the streamed living room";
+  const Vector3 seat = sitter->transform().position();
+  EXPECT_TRUE(onFootprint(seat, *sofa, sofa->getComponent<BoxCollider>()->size)) << seat;
+  Vector3 toTv = tv->transform().position() - seat;
+  toTv.y = 0;
+  EXPECT_GT(Vector3::dot(sitter->transform().forward(), toTv.normalized()), 0.99f);
+  EXPECT_GT(Vector3::distance(neighbour().transform().position(), seat), 1.0f) << "its body stands by the sofa";
+
+  GameObject* sleeper = world().find("NeighborBedPose2");
+  ASSERT_TRUE(sleeper && runUntil([&] { return shown(sleeper); }, 150)) << "lies down at the bed";
+  const Vector3 lying = sleeper->transform().position();
+  EXPECT_TRUE(onFootprint(lying, *world().find("Bed"), {1.6f, 0, 2.1f})) << lying;
+  EXPECT_FALSE(world().find("BedSnore")->getComponent<AudioSource>()->mute) << "and snores";
+  EXPECT_FALSE(shown(sitter));
+  EXPECT_FALSE(shown(world().find("NeighborSkin1")));
 }
 
 }  // namespace

@@ -139,38 +139,101 @@ TEST(HousePlaythrough, CaughtRespawnsAtTheSpawnerAndIsChasedAgain) {
   EXPECT_NE(p.log.find("Spawn Character_Salary"), std::string::npos) << "the player manager's respawn";
 }
 
-// Seen from the television through the living room's doorway, out of sight behind the
-// doorway's wall and then the stairs: the neighbour searches (following the trail up the
-// stairs), camps, and walks its patrol again.
-TEST(HousePlaythrough, HiddenThePlayerIsSearchedForThenTheNeighbourCampsAndReturnsToItsPatrol) {
-  const Play p = play("hide.txt", 100);
+// The game times of a log line ("[info] 38.383 TvRest: fixedup" for object "TvRest", text
+// "fixedup"), in order.
+std::vector<double> logTimes(const std::string& log, const std::string& object, const std::string& text) {
+  std::vector<double> out;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string level, who, rest;
+    double t = 0;
+    if (!(words >> level >> t >> who) || who != object + ":") continue;
+    std::getline(words >> std::ws, rest);
+    if (rest == text) out.push_back(t);
+  }
+  return out;
+}
+
+double flatDistance(const Json& a, const Json& b) {
+  return std::hypot(a[0].get<double>() - b[0].get<double>(), a[2].get<double>() - b[2].get<double>());
+}
+
+// Seen in the hall from the television through the living room's doorway, the player runs for
+// the stairs past the hall wardrobe, which is what hides the player when the neighbour loses
+// sight, and on up into the nursery. The neighbour never sees the player again: it follows the
+// trail for its whole search, camps where the search ended, and walks its patrol back to the
+// television and on.
+TEST(HousePlaythrough, HiddenBehindTheHallWardrobeThePlayerIsSearchedForThenTheNeighbourCampsAndReturnsToItsPatrol) {
+  const Play p = play("hide.txt", 85);
   ASSERT_EQ(p.exitCode, 0) << p.summary;
   EXPECT_TRUE(p.of("catch").empty()) << p.summary;
-  const std::vector<std::string> a = p.alerts();
-  // The sighting, the lost trail, the camp and the calm, in this order (a glimpse in between
-  // may turn the search back into a chase for a while).
-  const std::vector<std::string> order = {"cautious>reacting", "reacting>chasing", "chasing>searching",
-                                          "searching>camping", "camping>calm"};
-  size_t at = 0;
-  for (const std::string& s : a)
-    if (at < order.size() && s == order[at]) ++at;
-  EXPECT_EQ(at, order.size()) << testing::PrintToString(a);
-  double calmAt = -1;
+  ASSERT_FALSE(p.of("spawn").empty());
+  const std::string player = p.of("spawn")[0]["name"];
+
+  // From the sighting on: one reaction, one chase, one loss of sight, a search that runs to its
+  // end, the camp and the calm, with no glimpse of the player in between.
+  std::vector<Json> story;
   for (const Json& e : p.of("alert"))
-    if (e["from"] == "camping") calmAt = e["t"];
-  ASSERT_GT(calmAt, 0);
-  // Back on the patrol: heading for one of its way points within a few seconds.
-  const std::vector<std::vector<double>> ways = {placeOf("PatrolTv"), placeOf("PatrolA"), placeOf("PatrolB"),
-                                                 placeOf("PatrolC")};
-  bool patrolling = false;
+    if (!story.empty() || e["to"] == "reacting") story.push_back(e);
+  std::vector<std::string> steps;
+  for (const Json& e : story) steps.push_back(e["from"].get<std::string>() + ">" + e["to"].get<std::string>());
+  const std::vector<std::string> expected = {"cautious>reacting", "reacting>chasing", "chasing>searching",
+                                             "searching>camping", "camping>calm"};
+  ASSERT_GE(steps.size(), expected.size()) << testing::PrintToString(steps);
+  ASSERT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 5), expected) << testing::PrintToString(steps);
+  for (size_t i = 5; i < steps.size(); ++i)
+    EXPECT_EQ(steps[i].find(">reacting"), std::string::npos) << "noticed again: " << testing::PrintToString(steps);
+  const Json &seen = story[0], &chased = story[1], &lost = story[2], &camped = story[3], &calm = story[4];
+  EXPECT_EQ(seen["rayHit"], player);
+  EXPECT_EQ(chased["rayHit"], player);
+  EXPECT_EQ(lost["rayHit"], "HallWardrobe") << "what hid the player when the neighbour lost sight";
+
+  // The search: the destination is the player's true position all the while, and the neighbour
+  // walks after it, out of the living room and into the hall.
+  const double lostAt = lost["t"], campAt = camped["t"], calmAt = calm["t"];
+  Json searchEnd, campFirst;
   for (const Json& s : p.samples) {
     const double t = s["t"];
-    if (t < calmAt || t > calmAt + 5 || s["agents"].empty()) continue;
-    const Json& to = s["agents"][0]["destination"];
-    if (to.is_null()) continue;
-    for (const auto& w : ways) patrolling = patrolling || near(to, w, 0.2);
+    if (s["agents"].empty() || s["player"].is_null()) continue;
+    const Json& agent = s["agents"][0];
+    if (t > lostAt && t < campAt) {
+      ASSERT_FALSE(agent["destination"].is_null()) << s.dump();
+      EXPECT_LT(flatDistance(agent["destination"], s["player"]["position"]), 1.0) << s.dump();
+      searchEnd = agent["position"];
+    }
+    // The camp: standing still where the search ended.
+    if (t > campAt && t < calmAt) {
+      if (campFirst.is_null()) campFirst = agent["position"];
+      EXPECT_LT(flatDistance(agent["position"], campFirst), 0.1) << s.dump();
+    }
   }
-  EXPECT_TRUE(patrolling) << "a way point is the destination after the camp";
+  ASSERT_FALSE(searchEnd.is_null());
+  ASSERT_FALSE(campFirst.is_null());
+  EXPECT_GT(flatDistance(searchEnd, lost["position"]), 5.0) << "it followed the trail";
+  EXPECT_GT(searchEnd[0].get<double>(), -4.0) << "into the hall: " << searchEnd.dump();
+
+  // Back on the patrol: the way point it was heading for before the chase (the television),
+  // then the next one.
+  const std::vector<std::vector<double>> ways = {placeOf("PatrolTv"), placeOf("PatrolA")};
+  size_t reached = 0;
+  for (const Json& s : p.samples) {
+    if (s["t"].get<double>() < calmAt || s["agents"].empty()) continue;
+    const Json& to = s["agents"][0]["destination"];
+    if (reached < ways.size() && !to.is_null() && near(to, ways[reached], 0.2)) ++reached;
+  }
+  EXPECT_EQ(reached, ways.size()) << "heads for the television's way point and then the kitchen's";
+
+  // The log agrees: the television rest reports the chase ("fixedup", while the marker is red)
+  // from the chase's start to the camp, and the neighbour back in its television zone ("triger").
+  const std::vector<double> chaseLines = logTimes(p.log, "TvRest", "fixedup");
+  ASSERT_FALSE(chaseLines.empty());
+  EXPECT_NEAR(chaseLines.front(), chased["t"].get<double>(), 0.05);
+  EXPECT_NEAR(chaseLines.back(), campAt, 0.05);
+  const std::vector<double> restLines = logTimes(p.log, "TvRest", "triger");
+  ASSERT_FALSE(restLines.empty());
+  EXPECT_GT(restLines.front(), calmAt);
+  EXPECT_NE(p.summary.find("seen 1 time, 1 chase, 0 catches"), std::string::npos) << p.summary;
 }
 
 }  // namespace

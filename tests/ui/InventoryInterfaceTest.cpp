@@ -290,6 +290,11 @@ TEST_F(InventoryInterfaceTest, DraggingWithThePointerSwapsTwoSlotsAndLettingGoOv
   drag(middle(*loader.widgets()[0]), {5, 5});
   EXPECT_EQ(itemIn(inv, 0), "Coinx5");
   EXPECT_EQ(itemIn(inv, 1), "Keyx1");
+
+  // The rebuilt grid's new widgets take a drag as the first ones did.
+  drag(middle(*loader.widgets()[1]), middle(*loader.widgets()[0]));
+  EXPECT_EQ(itemIn(inv, 0), "Keyx1");
+  EXPECT_EQ(itemIn(inv, 1), "Coinx5");
 }
 
 TEST_F(InventoryInterfaceTest, StorageGridFollowsTheInventoryItIsOpenedOnAndTakesSlotsDroppedOnItsFreeSpace) {
