@@ -2,7 +2,16 @@
 
 #include <charconv>
 
+#include "platform/services/Log.h"
+
 namespace {
+
+// A count or tag as an error shows it. The text comes from the settings store and the error
+// goes into the log: cut short, quoted, control bytes and broken UTF-8 escaped.
+std::string shown(std::string_view value) {
+  constexpr size_t kShown = 40;
+  return engine::Log::quoted(value.substr(0, kShown)) + (value.size() > kShown ? "..." : "");
+}
 
 std::vector<std::string_view> split(std::string_view text, char sep) {
   std::vector<std::string_view> parts;
@@ -86,11 +95,11 @@ bool readItemTextStrict(std::string_view text, std::vector<ItemTextEntry>& out, 
       return false;
     }
     if (!parseDecimal(nums[i], e.num) || e.num < 1) {
-      error = "entry " + std::to_string(i + 1) + " has the count \"" + std::string(nums[i]) + "\"";
+      error = "entry " + std::to_string(i + 1) + " has the count " + shown(nums[i]);
       return false;
     }
     if (!parseDecimal(tags[i], e.numTag)) {
-      error = "entry " + std::to_string(i + 1) + " has the tag \"" + std::string(tags[i]) + "\"";
+      error = "entry " + std::to_string(i + 1) + " has the tag " + shown(tags[i]);
       return false;
     }
     entries.push_back(std::move(e));

@@ -27,7 +27,8 @@ std::vector<ItemTextEntry> readItemTextLenient(std::string_view text);
 /// Strict reading (what the inventory does with its own saved record): the text must have the
 /// three sections, each with the same number of entries plus the trailing empty one, every ID
 /// non-empty, every count a decimal integer >= 1 and every tag a decimal integer. Anything else
-/// answers false with `error` saying what is wrong; `out` is then left empty.
+/// answers false with `error` saying what is wrong (a bad count or tag quoted, escaped and cut
+/// short); `out` is then left empty.
 bool readItemTextStrict(std::string_view text, std::vector<ItemTextEntry>& out, std::string& error);
 
 /// A decimal integer filling the whole of `text`, or false.

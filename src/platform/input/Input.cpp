@@ -171,12 +171,21 @@ Input::Input() {
 
 void Input::latch(float dt) {
   ++frame_;
-  anyKey_ = anyKeyDown_ = false;
-  for (std::size_t i = 1; i < kKeyCodeCount; ++i) {
-    keys_[i].latch();
-    anyKey_ = anyKey_ || keys_[i].held();
-    anyKeyDown_ = anyKeyDown_ || keys_[i].down();
+  anyKeyDown_ = false;
+  std::size_t stillBusy = 0;
+  for (const std::uint8_t i : busyKeys_) {
+    LatchedButton& k = keys_[i];
+    const bool wasHeld = k.held();
+    k.latch();
+    if (k.held() != wasHeld) heldKeys_ += k.held() ? 1 : -1;
+    anyKeyDown_ = anyKeyDown_ || k.down();
+    if (k.busy())
+      busyKeys_[stillBusy++] = i;
+    else
+      keyListed_[i] = false;
   }
+  busyKeys_.resize(stillBusy);
+  anyKey_ = heldKeys_ > 0;
 
   mousePosition_ = pendingMousePosition_;
   mouseDelta_ = std::exchange(pendingMouseDelta_, Vector2{});
@@ -202,6 +211,10 @@ void Input::latch(float dt) {
 }
 
 void Input::latchAxes(float dt) {
+  // Axes at rest stay there while no key is held and no pointer, wheel or stick moves.
+  if (axesAtRest_ && heldKeys_ == 0 && mouseDelta_ == Vector2{} && lockedDelta_ == Vector2{} && scrollDelta_ == 0.0f &&
+      std::all_of(std::begin(padAxes_), std::end(padAxes_), [](float v) { return deadZoned(v) == 0.0f; }))
+    return;
   auto anyHeld = [this](const std::vector<KeyCode>& keys) {
     return std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return key(k).held(); });
   };
@@ -231,15 +244,18 @@ void Input::latchAxes(float dt) {
     axis.value = axis.raw;
   }
   // Pad sticks stand in wherever the keys or pointer of the same axis give nothing.
+  axesAtRest_ = true;
   for (auto& [name, axis] : axes_) {
     const AxisMapping& m = axis.mapping;
-    if (!m.pad) continue;
-    float stick = deadZoned(padAxes_[static_cast<std::size_t>(*m.pad)]);
-    if (m.padPerSecond > 0.0f) stick *= m.padPerSecond * dt;
-    if (axis.raw == 0.0f && axis.value == 0.0f && stick != 0.0f) {
-      axis.value = axis.raw = stick;
-      axis.fromPad = true;
+    if (m.pad) {
+      float stick = deadZoned(padAxes_[static_cast<std::size_t>(*m.pad)]);
+      if (m.padPerSecond > 0.0f) stick *= m.padPerSecond * dt;
+      if (axis.raw == 0.0f && axis.value == 0.0f && stick != 0.0f) {
+        axis.value = axis.raw = stick;
+        axis.fromPad = true;
+      }
     }
+    axesAtRest_ = axesAtRest_ && axis.value == 0.0f && axis.raw == 0.0f && !axis.fromPad;
   }
 }
 
@@ -363,6 +379,7 @@ bool Input::getButtonUp(std::string_view name) const {
 void Input::defineAxis(AxisMapping mapping) {
   std::string name = mapping.name;
   axes_.insert_or_assign(std::move(name), AxisState{std::move(mapping)});
+  axesAtRest_ = false;
 }
 
 void Input::defineButton(std::string name, std::vector<KeyCode> keys, std::vector<PadButton> padButtons) {
@@ -492,20 +509,28 @@ bool Input::virtualButtonUp(std::string_view name) const {
 
 // ---- setters -----------------------------------------------------------------------------
 
+static_assert(kKeyCodeCount <= 256, "busy keys are listed by a byte");
+
+LatchedButton& Input::changingKey(KeyCode k) {
+  const auto i = static_cast<std::size_t>(k);
+  if (!std::exchange(keyListed_[i], true)) busyKeys_.push_back(static_cast<std::uint8_t>(i));
+  return keys_[i];
+}
+
 void Input::setKey(KeyCode k, bool held) {
-  if (k != KeyCode::None && static_cast<std::size_t>(k) < kKeyCodeCount) key(k).set(held);
+  if (k != KeyCode::None && static_cast<std::size_t>(k) < kKeyCodeCount) changingKey(k).set(held);
 }
 
 void Input::pressKey(KeyCode k) {
-  if (k != KeyCode::None && static_cast<std::size_t>(k) < kKeyCodeCount) key(k).press();
+  if (k != KeyCode::None && static_cast<std::size_t>(k) < kKeyCodeCount) changingKey(k).press();
 }
 
 void Input::setMouseButton(int button, bool held) {
-  if (validMouseButton(button)) key(mouseKey(button)).set(held);
+  if (validMouseButton(button)) changingKey(mouseKey(button)).set(held);
 }
 
 void Input::pressMouseButton(int button) {
-  if (validMouseButton(button)) key(mouseKey(button)).press();
+  if (validMouseButton(button)) changingKey(mouseKey(button)).press();
 }
 
 void Input::setMousePosition(Vector2 pixels) {

@@ -153,6 +153,8 @@ class LatchedButton {
   bool held() const { return held_; }
   bool down() const { return down_; }
   bool up() const { return up_; }
+  /// A change is waiting, or this frame's edge has to be cleared at the next latch.
+  bool busy() const { return !pending_.empty() || down_ || up_; }
 
  private:
   // A source that changes faster than frames are latched would grow the queue without end;
@@ -310,6 +312,8 @@ class Input {
 
   const LatchedButton& key(KeyCode k) const { return keys_[static_cast<std::size_t>(k)]; }
   LatchedButton& key(KeyCode k) { return keys_[static_cast<std::size_t>(k)]; }
+  /// The key (in range) about to be changed: it is latched until its changes and edges are done.
+  LatchedButton& changingKey(KeyCode k);
   const AxisState* deviceAxis(std::string_view name) const;
   template <class Query>
   bool anyButtonSource(std::string_view name, Query query) const;
@@ -319,6 +323,10 @@ class Input {
   bool fingerDown(int fingerId) const;  // as it will be after the waiting events
 
   LatchedButton keys_[kKeyCodeCount];
+  // Only keys with a change waiting or an edge to clear are latched: most frames touch none.
+  std::vector<std::uint8_t> busyKeys_;
+  bool keyListed_[kKeyCodeCount] = {};
+  int heldKeys_ = 0;
   bool anyKey_ = false, anyKeyDown_ = false;
   std::int64_t frame_ = 0;
 
@@ -333,6 +341,7 @@ class Input {
   float pendingScroll_ = 0.0f, scrollDelta_ = 0.0f;
 
   NameMap<AxisState> axes_;
+  bool axesAtRest_ = false;  // every axis 0 after the last latch, none of it from a pad stick
   NameMap<std::vector<KeyCode>> buttonKeys_;
   NameMap<std::optional<float>> pendingAxisOverrides_;  // nullopt = clear at the next latch
   NameMap<float> axisOverrides_;

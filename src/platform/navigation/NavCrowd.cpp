@@ -35,6 +35,7 @@ struct Agent {
   bool used = false;
   int crowdIndex = -1;
   NavAgentParams params;
+  dtQueryFilter filter;  // of params.areaMask, made once: a filter is 64 area costs to fill
   std::unique_ptr<dtPathCorridor> corridor;
   Vector3 position, destination, desiredVelocity, velocity;
   bool hasPath = false, stopped = false, arrived = false, truncated = false;
@@ -163,7 +164,7 @@ struct NavCrowd::Impl {
     dtPolyRef ref = 0;
     float pt[3];
     if (query) {
-      const dtQueryFilter filter = makeFilter(a.params.areaMask);
+      const dtQueryFilter& filter = a.filter;
       const Vector3 ext = placementExtents(a.params);
       if (dtStatusFailed(query->findNearestPoly(ptr(pos), ptr(ext), &filter, &ref, pt))) ref = 0;
     }
@@ -210,7 +211,7 @@ struct NavCrowd::Impl {
   }
 
   void refreshCorners(Agent& a) {
-    const dtQueryFilter filter = makeFilter(a.params.areaMask);
+    const dtQueryFilter& filter = a.filter;
     dtPolyRef polys[kSteerCorners];
     a.ncorners = a.corridor->findCorners(a.corners, a.cornerFlags, polys, kSteerCorners, query, &filter);
     a.remainingCached = false;
@@ -218,7 +219,7 @@ struct NavCrowd::Impl {
 
   bool plan(Agent& a, Vector3 target) {
     if (a.crowdIndex < 0 || !query) return false;
-    const dtQueryFilter filter = makeFilter(a.params.areaMask);
+    const dtQueryFilter& filter = a.filter;
     const Vector3 ext = mesh->pathSearchExtents();
     dtPolyRef startRef = a.corridor->getFirstPoly();
     float startPt[3];
@@ -285,7 +286,7 @@ struct NavCrowd::Impl {
       float buf[kFullCorners * 3];
       unsigned char flags[kFullCorners];
       dtPolyRef polys[kFullCorners];
-      const dtQueryFilter filter = makeFilter(a.params.areaMask);
+      const dtQueryFilter& filter = a.filter;
       const int n = a.corridor->findCorners(buf, flags, polys, kFullCorners, query, &filter);
       d = 0;
       Vector3 from = a.position;
@@ -346,7 +347,7 @@ struct NavCrowd::Impl {
     a.velocity = vec(ag->vel);
     a.position = crowdPos;
     if (!a.hasPath) return;
-    const dtQueryFilter filter = makeFilter(a.params.areaMask);
+    const dtQueryFilter& filter = a.filter;
     a.corridor->movePosition(ag->npos, query, &filter);
     if (Vector3::distance(vec(a.corridor->getPos()), crowdPos) > kCorridorDrift) {
       // The crowd pushed the agent somewhere our corridor does not reach.
@@ -451,6 +452,7 @@ NavAgentId NavCrowd::addAgent(Vector3 position, const NavAgentParams& params) {
   a = Agent{};
   a.used = true;
   a.params = params;
+  a.filter = makeFilter(params.areaMask);
   a.corridor = std::make_unique<dtPathCorridor>();
   a.corridor->init(kCorridorMax);
   a.destination = position;
@@ -478,6 +480,7 @@ int NavCrowd::agentCount() const { return impl_->count; }
 void NavCrowd::setParams(NavAgentId id, const NavAgentParams& params) {
   Agent& a = impl_->at(id);
   a.params = params;
+  a.filter = makeFilter(params.areaMask);
   if (a.crowdIndex >= 0) {
     const dtCrowdAgentParams p = impl_->crowdParams(a);
     impl_->crowd->updateAgentParameters(a.crowdIndex, &p);
@@ -525,7 +528,7 @@ void NavCrowd::moveAgent(NavAgentId id, Vector3 position) {
     return;
   }
   dtCrowdAgent* ag = m.crowd->getEditableAgent(a.crowdIndex);
-  const dtQueryFilter filter = makeFilter(a.params.areaMask);
+  const dtQueryFilter& filter = a.filter;
   // The crowd's corridor holds the polygon the agent stands on; move along the surface from it.
   ag->corridor.movePosition(ptr(position), m.query, &filter);
   std::memcpy(ag->npos, ag->corridor.getPos(), sizeof(float) * 3);
@@ -579,7 +582,7 @@ std::vector<Vector3> NavCrowd::pathCorners(NavAgentId id) const {
   float buf[kFullCorners * 3];
   unsigned char flags[kFullCorners];
   dtPolyRef polys[kFullCorners];
-  const dtQueryFilter filter = makeFilter(a.params.areaMask);
+  const dtQueryFilter& filter = a.filter;
   const int n = a.corridor->findCorners(buf, flags, polys, kFullCorners, impl_->query, &filter);
   out.push_back(a.position);
   for (int i = 0; i < n; ++i) out.push_back(vec(&buf[3 * i]));

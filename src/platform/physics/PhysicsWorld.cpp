@@ -198,6 +198,12 @@ void configure(const PhysicsImpl& impl, PhysicsBody& b) {
     auto keep = [&](uint8_t bit) { return (b.constraints & bit) ? 0.0f : 1.0f; };
     rb.setLinearFactor(btVector3(keep(freeze::kPositionX), keep(freeze::kPositionY), keep(freeze::kPositionZ)));
     rb.setAngularFactor(btVector3(keep(freeze::kRotationX), keep(freeze::kRotationY), keep(freeze::kRotationZ)));
+    // A body that cannot turn never spins, so its gyroscopic term is always zero: skip working
+    // it out every step (a walking character's upright body, for example).
+    if ((b.constraints & freeze::kRotation) == freeze::kRotation)
+      rb.setFlags(rb.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else
+      rb.setFlags(rb.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     rb.updateInertiaTensor();
     rb.forceActivationState(DISABLE_DEACTIVATION);
     // Fast small bodies (bullets, thrown items) would pass through thin walls in one step.

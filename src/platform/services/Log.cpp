@@ -28,6 +28,22 @@ std::vector<LogCapture*>& captures() {
   return list;
 }
 
+// Length of the well-formed UTF-8 sequence of two to four bytes starting at `at`, or 0
+// (overlong forms, surrogates and values past U+10FFFF are not well formed).
+std::size_t utf8SequenceAt(std::string_view s, std::size_t at) {
+  const auto b = static_cast<unsigned char>(s[at]);
+  const std::size_t len = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || at + len > s.size()) return 0;
+  uint32_t cp = b & (0xFFu >> (len + 1));
+  for (std::size_t k = 1; k < len; ++k) {
+    const auto c = static_cast<unsigned char>(s[at + k]);
+    if ((c & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (c & 0x3Fu);
+  }
+  static constexpr uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+  return cp >= kLeast[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) ? len : 0;
+}
+
 }  // namespace
 
 std::string_view Log::levelName(LogLevel level) {
@@ -44,7 +60,8 @@ std::string Log::quoted(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
-  for (char ch : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
     auto c = static_cast<unsigned char>(ch);
     switch (c) {
       case '"': out += "\\\""; break;
@@ -53,12 +70,15 @@ std::string Log::quoted(std::string_view text) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (c < 0x20 || c == 0x7f) {
+        if (c >= 0x20 && c < 0x7f) {
+          out += ch;
+        } else if (const std::size_t n = c >= 0x80 ? utf8SequenceAt(text, i) : 0) {
+          out.append(text.substr(i, n));  // UTF-8 passes through; broken sequences do not
+          i += n - 1;
+        } else {
           out += "\\x";
           out += kHex[c >> 4];
           out += kHex[c & 15];
-        } else {
-          out += ch;  // bytes >= 0x80 are UTF-8 and pass through
         }
     }
   }

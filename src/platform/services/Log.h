@@ -105,9 +105,9 @@ class Log {
 
   /// "info", "warning" or "error".
   static std::string_view levelName(LogLevel level);
-  /// `text` in double quotes with control characters, quotes and backslashes escaped (\n,
-  /// \x1b, ...), for putting outside input such as keys, paths or addresses into a line
-  /// without letting it break the line or forge another.
+  /// `text` in double quotes with control characters, quotes, backslashes and bytes that are
+  /// not well-formed UTF-8 escaped (\n, \x1b, \xff, ...), for putting outside input such as
+  /// keys, paths or addresses into a line without letting it break the line or forge another.
   static std::string quoted(std::string_view text);
 };
 

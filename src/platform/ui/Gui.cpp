@@ -64,7 +64,13 @@ void Gui::setScreenSize(int width, int height) {
   screenHeight_ = std::max(0, height);
 }
 
-void Gui::setSkin(std::shared_ptr<GuiSkin> skin) { skin_ = skin ? std::move(skin) : defaultSkin_; }
+void Gui::setSkin(std::shared_ptr<GuiSkin> skin) {
+  if (!skin) {
+    if (skin_ != defaultSkin_) skin_ = defaultSkin_;  // resetState runs for every component: copy only on a change
+    return;
+  }
+  skin_ = std::move(skin);
+}
 
 void Gui::resetState() {
   setSkin(nullptr);

@@ -105,7 +105,63 @@ TEST(Input, AnyKeyDownAndNamedButtonsCombineTheirSources) {
   EXPECT_FALSE(in.getMouseButtonDown(-1));
 }
 
+TEST(Input, AnyKeyFollowsEveryHeldKeyThroughIdleFrames) {
+  Input in;
+  in.setKey(KeyCode::A, true);
+  in.setMouseButton(0, true);
+  in.latch();
+  EXPECT_TRUE(in.anyKeyDown());
+  for (int f = 0; f < 5; ++f) in.latch();  // held and idle: nothing left to latch
+  EXPECT_TRUE(in.anyKey());
+  EXPECT_FALSE(in.anyKeyDown());
+  in.setKey(KeyCode::A, false);
+  in.latch();
+  EXPECT_TRUE(in.getKeyUp(KeyCode::A));
+  EXPECT_TRUE(in.anyKey()) << "the mouse button is still held";
+  in.pressKey(KeyCode::A);
+  in.latch();
+  EXPECT_TRUE(in.anyKeyDown());
+  in.setMouseButton(0, false);
+  in.latch();
+  EXPECT_TRUE(in.getMouseButtonUp(0));
+  EXPECT_TRUE(in.getKeyUp(KeyCode::A)) << "the press ends";
+  EXPECT_FALSE(in.anyKey());
+  in.latch();
+  EXPECT_FALSE(in.getKeyUp(KeyCode::A) || in.getMouseButtonUp(0)) << "edges last one frame";
+}
+
 // ---- axes ----------------------------------------------------------------------------------
+
+TEST(Input, AxesAtRestAnswerEverySourceAgain) {
+  struct Source {
+    const char* name;
+    const char* axis;
+    std::function<void(Input&)> start, stop;
+    float value;  // at the latch after `start`, dt 0.1
+  };
+  const Source sources[] = {
+      {"key", "Horizontal", [](Input& in) { in.setKey(KeyCode::D, true); },
+       [](Input& in) { in.setKey(KeyCode::D, false); }, 0.3f},
+      {"pad stick", "Horizontal", [](Input& in) { in.setPadAxis(PadAxis::LeftX, -0.5f); },
+       [](Input& in) { in.setPadAxis(PadAxis::LeftX, 0.0f); }, -0.5f},
+      {"pointer", "Mouse X", [](Input& in) { in.addMouseDelta({30, 0}); },
+       [](Input&) {}, 3.0f},
+      {"wheel", "Mouse ScrollWheel", [](Input& in) { in.addScroll(-2.0f); }, [](Input&) {}, -0.2f},
+  };
+  Input in;
+  for (const Source& s : sources) {
+    SCOPED_TRACE(s.name);
+    for (int f = 0; f < 3; ++f) in.latch(0.1f);  // everything at rest
+    EXPECT_EQ(in.getAxis(s.axis), 0.0f);
+    s.start(in);
+    in.latch(0.1f);
+    EXPECT_NEAR(in.getAxis(s.axis), s.value, 1e-5f);
+    s.stop(in);
+    for (int f = 0; f < 10; ++f) in.latch(0.1f);
+    EXPECT_EQ(in.getAxis(s.axis), 0.0f) << "and back at rest";
+  }
+}
+
 
 TEST(Input, KeyboardAxesFollowKeysWithSmoothingAndSnap) {
   Input in;

@@ -151,6 +151,9 @@ TEST(Log, QuotedEscapesWhatCouldBreakOrForgeALine) {
       {std::string("nul\0esc\x1b del\x7f", 13), "\"nul\\x00esc\\x1b del\\x7f\""},
       {"say \"hi\" \\", "\"say \\\"hi\\\" \\\\\""},
       {"grüße", "\"grüße\""},
+      // Broken UTF-8 (a lone continuation byte, a cut sequence, an overlong "/", a surrogate) is
+      // escaped byte by byte; a well-formed four-byte character passes.
+      {"\x80 caf\xc3 \xc0\xaf \xed\xa0\x80 \xf0\x9f\x99\x82", "\"\\x80 caf\\xc3 \\xc0\\xaf \\xed\\xa0\\x80 \xf0\x9f\x99\x82\""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(Log::quoted(in), out);
 }
