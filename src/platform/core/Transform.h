@@ -53,7 +53,11 @@ class Transform {
   void lookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
   void translate(Vector3 worldDelta) { setPosition(position() + worldDelta); }
   /// Rotates by Euler degrees about the object's own axes.
-  void rotate(Vector3 eulerDeg) { setLocalRotation(localRot_ * Quaternion::euler(eulerDeg)); }
+  void rotate(Vector3 eulerDeg) {
+    // Turning by nothing leaves the rotation exactly as it is (no renormalising drift).
+    if (eulerDeg.x != 0.0f || eulerDeg.y != 0.0f || eulerDeg.z != 0.0f)
+      setLocalRotation(localRot_ * Quaternion::euler(eulerDeg));
+  }
 
   Transform* parent() const { return parent_; }
   Transform& root();

@@ -212,7 +212,8 @@ void Input::latch(float dt) {
 
 void Input::latchAxes(float dt) {
   // Axes at rest stay there while no key is held and no pointer, wheel or stick moves.
-  if (axesAtRest_ && heldKeys_ == 0 && mouseDelta_ == Vector2{} && lockedDelta_ == Vector2{} && scrollDelta_ == 0.0f &&
+  auto still = [](Vector2 d) { return d.x == 0.0f && d.y == 0.0f; };  // exactly: == on vectors is approximate
+  if (axesAtRest_ && heldKeys_ == 0 && still(mouseDelta_) && still(lockedDelta_) && scrollDelta_ == 0.0f &&
       std::all_of(std::begin(padAxes_), std::end(padAxes_), [](float v) { return deadZoned(v) == 0.0f; }))
     return;
   auto anyHeld = [this](const std::vector<KeyCode>& keys) {

@@ -47,7 +47,7 @@ inline constexpr NavAgentId kNoNavAgent = -1;
 class NavCrowd {
  public:
   /// `capacity` grows by itself as agents are added.
-  explicit NavCrowd(std::shared_ptr<const NavMesh> mesh, int capacity = 64);
+  explicit NavCrowd(std::shared_ptr<const NavMesh> mesh, int capacity = 8);
   ~NavCrowd();
   NavCrowd(const NavCrowd&) = delete;
   NavCrowd& operator=(const NavCrowd&) = delete;

@@ -305,13 +305,19 @@ void PhysicsSystem::beforePhysicsStep(float) { syncTransforms(); }
 void PhysicsSystem::physicsStep(float dt) {
   physics_.step(dt);
   for (Rigidbody* rb : rigidbodies_) {
-    if (!rb->body_ || physics_.motion(rb->body_) != Motion::Dynamic) continue;
+    if (!rb->body_) continue;
     Transform& t = rb->transform();
-    t.setPositionAndRotation(physics_.position(rb->body_), physics_.rotation(rb->body_));
-    if (rb->ownBody_)
-      rb->stamp_ = t.changeStamp();
-    else if (auto it = entryByBody_.find(rb->body_.value); it != entryByBody_.end())
-      entries_[it->second].stamp = t.changeStamp();
+    // The stamp the object had when its body was last put there or last moved it.
+    uint64_t* placed = &rb->stamp_;
+    if (!rb->ownBody_) {
+      auto it = entryByBody_.find(rb->body_.value);
+      placed = it != entryByBody_.end() ? &entries_[it->second].stamp : nullptr;
+    }
+    Vector3 position;
+    Quaternion rotation;
+    if (!physics_.steppedPose(rb->body_, placed && *placed == t.changeStamp(), position, rotation)) continue;
+    t.setPositionAndRotation(position, rotation);
+    if (placed) *placed = t.changeStamp();
   }
   syncTransforms();  // colliders that move with those bodies follow them
   // Delivered from a copy, in a buffer the system keeps so that steps do not allocate.

@@ -617,10 +617,26 @@ void PhysicsWorld::setPose(BodyId id, Vector3 pos, Quaternion rot, bool teleport
     rb.setCenterOfMassTransform(t);
     rb.setInterpolationWorldTransform(t);
   }
+  b->keptOrigin = t.getOrigin();
   if (b->inWorld) {
     impl_->world.updateSingleAabb(&rb);
     wake(*impl_, *b);
   }
+}
+
+bool PhysicsWorld::steppedPose(BodyId id, bool ownerUnchanged, Vector3& position, Quaternion& rotation) {
+  PhysicsBody* b = find(id);
+  if (!b || b->motion != Motion::Dynamic) return false;
+  const btTransform& t = b->rb->getWorldTransform();
+  const btVector3& o = t.getOrigin();
+  // The library turns the basis into a quaternion and back every step, even with no spin, so
+  // reading an unmoved body's rotation back would drift its object by rounding.
+  const bool still = o.x() == b->keptOrigin.x() && o.y() == b->keptOrigin.y() && o.z() == b->keptOrigin.z();
+  if (ownerUnchanged && still && (b->constraints & freeze::kRotation) == freeze::kRotation) return false;
+  b->keptOrigin = o;
+  position = fromBt(o - t.getBasis() * b->center);
+  rotation = fromBt(t.getRotation());
+  return true;
 }
 
 Vector3 PhysicsWorld::position(BodyId id) const {

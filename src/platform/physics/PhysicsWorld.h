@@ -216,6 +216,11 @@ class PhysicsWorld {
   Quaternion rotation(BodyId id) const;
   /// World position of the shape's centre (a dynamic body's centre of mass).
   Vector3 worldCenter(BodyId id) const;
+  /// A dynamic body's owner pose after a step, to write to its object. False for a body that
+  /// is not dynamic, and, when `ownerUnchanged` (the object has not moved since the body was
+  /// last put there or its pose last read here), for a body that cannot turn and that the
+  /// step left where it was: the object's own pose is then already the body's, bit for bit.
+  bool steppedPose(BodyId id, bool ownerUnchanged, Vector3& position, Quaternion& rotation);
 
   void setMass(BodyId id, float kg);
   float mass(BodyId id) const;

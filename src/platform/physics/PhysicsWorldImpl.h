@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,6 +52,8 @@ struct PhysicsBody {
   uint8_t constraints = 0;
   void* user = nullptr;
   btVector3 stepVelocity{0, 0, 0};  // linear velocity at the start of the last step
+  // Centre of mass where the body was last put (setPose) or its pose last read (steppedPose).
+  btVector3 keptOrigin{std::numeric_limits<float>::quiet_NaN(), 0, 0};
 };
 
 inline PhysicsBody* bodyOf(const btCollisionObject* o) {

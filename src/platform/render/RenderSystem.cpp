@@ -36,7 +36,8 @@ void RenderSystem::render() {
   frame_.lights.clear();
 
   frame_.camera = CameraRecord{};
-  if (Camera* cam = Camera::main(world_)) {
+  // No camera has woken: there is no main camera to look for among the objects.
+  if (Camera* cam = cameras_.items().empty() ? nullptr : Camera::main(world_)) {
     frame_.camera.camera = cam;
     frame_.camera.position = cam->transform().position();
     frame_.camera.rotation = cam->transform().rotation();

@@ -426,6 +426,46 @@ TEST_F(PhysicsComponents, RigidBodiesAddedAndRemovedAtRunTimeStartAndStopFalling
   EXPECT_NEAR(again.velocity().z, 2.0f, 1e-4f);
 }
 
+TEST_F(PhysicsComponents, AStillBodyThatCannotTurnLeavesItsObjectsPoseExactlyAsItWas) {
+  // A walking character's upright body, standing: its object keeps the pose the game gave it,
+  // bit for bit, instead of taking back the library's rounded copy every step.
+  GameObject& man = object("man", {1.25f, 2.5f, -3.75f});
+  auto& capsule = man.addComponent<CapsuleCollider>();
+  capsule.center = {0, 1, 0};
+  auto& rb = man.addComponent<Rigidbody>();
+  rb.useGravity = false;
+  rb.constraints = freeze::kRotation;
+  auto exactly = [&](Vector3 p, Quaternion q) {
+    const Vector3 hp = man.transform().position();
+    const Quaternion hq = man.transform().rotation();
+    return hp.x == p.x && hp.y == p.y && hp.z == p.z && hq.x == q.x && hq.y == q.y && hq.z == q.z && hq.w == q.w;
+  };
+  struct Pose {
+    Vector3 position;
+    Vector3 euler;
+  };
+  for (const Pose& pose : {Pose{{1.25f, 2.5f, -3.75f}, {0, 37.3f, 0}}, Pose{{-7.1f, 0.3f, 11.9f}, {0, -151.7f, 0}}}) {
+    man.transform().setPositionAndRotation(pose.position, Quaternion::euler(pose.euler));  // put there by hand
+    const Vector3 p = man.transform().position();
+    const Quaternion q = man.transform().rotation();
+    step();
+    const uint64_t stamp = man.transform().changeStamp();
+    for (int i = 0; i < 50; ++i) step();
+    EXPECT_TRUE(exactly(p, q)) << "turned " << pose.euler.y;
+    EXPECT_EQ(man.transform().changeStamp(), stamp) << "nothing below the object is placed again";
+  }
+  rb.setVelocity({1, 0, 0});
+  const float x = man.transform().position().x;
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_NEAR(man.transform().position().x, x + 10 * world().time().fixedDeltaTime, 1e-4f) << "a moving body still moves it";
+  rb.setVelocity({0, 0, 0});
+  step();
+  const Vector3 p = man.transform().position();
+  const Quaternion q = man.transform().rotation();
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_TRUE(exactly(p, q)) << "and it rests where the body stopped";
+}
+
 TEST_F(PhysicsComponents, ACharacterControllerWalksIntoAWallAndSlides) {
   floor();
   GameObject& wall = object("wall", {2.5f, 1.5f, 0});
