@@ -93,12 +93,12 @@ TEST(GeneratedAssetsTest, MeshesReadAndFurnitureStandsOnTheFloorAtItsDocumentedS
 
 // The furniture is made of boxes, and the renderer both lights a face and chooses its texture's
 // projection by the vertex normals: a box whose corners were shared by three faces would shade
-// like a ball and show its wallpaper turned near its edges. The round props (cone, key) and the
-// stairs' collider slope are the exceptions.
+// like a ball and show its wallpaper turned near its edges. The round props (cone, key, lamp shade)
+// and the stairs' collider slope are the exceptions.
 TEST(GeneratedAssetsTest, FurnitureFacesAreFlat) {
   std::vector<fs::path> meshes = filesUnder(kAssets / "meshes" / "house", ".obj");
   for (auto& p : filesUnder(kAssets / "streaming-source" / "meshes", ".obj")) meshes.push_back(p);
-  const std::set<std::string> round = {"cone", "key", "stairs_ramp"};
+  const std::set<std::string> round = {"cone", "key", "ceiling_lamp", "stairs_ramp"};
   int flat = 0;
   for (const fs::path& p : meshes) {
     if (round.count(p.stem().string())) continue;
