@@ -8,13 +8,31 @@
 //    held chase (speed rule and sight check), re-plans its path every 0.1 s and calls for help
 //    every 1 to 1.5 s.
 //  - out_of_sight: the player is far outside every vision distance; the agents wander.
-// The floor this design sets for the same agents, measured in the same iteration: the same
-// number of raw vision rays (Bullet's closest-hit rayTest from each agent's eyes to the player,
-// leaving out the agent's own body and ending just beyond the player, as the neighbour's do)
-// plus one raw dtCrowd::update of as many agents on the same mesh, walking as ours do (held
-// still in_sight, between random points out_of_sight).
+// The floor this design sets for the same agents, measured in the same iteration: what the raw
+// libraries do for the same work, with nothing of the engine between them:
+//  - the same number of raw vision rays (Bullet's closest-hit rayTest from each agent's eyes to
+//    the player, leaving out the agent's own body and ending just beyond the player, as the
+//    neighbour's do);
+//  - one raw dtCrowd::update of as many agents on the same mesh, walking as ours do (held still
+//    in_sight, between random points out_of_sight);
+//  - the simulation of the agents' bodies. A neighbour stands on a dynamic rigid body (it falls,
+//    and is pushed by what hits it; the navigation agent only moves it), so every physics step
+//    has to simulate one dynamic body per agent. The floor steps a raw btDiscreteDynamicsWorld
+//    of its own holding the same bodies (the level's floor box, the player's kinematic capsule,
+//    one upright dynamic capsule per agent, set up as the engine sets up the neighbour's), each
+//    put where its raw crowd agent stands before each step, as many steps per frame as the
+//    engine's world took (50 per second at 60 frames per second). A raw body left still falls
+//    asleep after two seconds, as the library does by default; the engine's dynamic bodies never
+//    rest, and pay for it in_sight.
+// Both sides settle for two seconds (120 frames) before measuring, so that neither pays for its
+// first path searches in the measured frames.
+// A floor of rays and crowd alone (as this benchmark first had it) lacks that simulation, which
+// at a few agents is most of what separates the two; it is still reported, as
+// ratio_without_bodies.
 // The reported time is ours (10 frames per iteration). Counters: frame_ms, per_agent_us,
-// floor_ms and ratio = frame / floor; `chasing` counts the agents chasing when measuring began.
+// floor_ms (rays + crowd + bodies), bodies_ms (the raw simulation's part of it), ratio = frame /
+// floor, ratio_without_bodies = frame / (floor - bodies); `chasing` counts the agents chasing
+// when measuring began.
 //
 // House: a two-room house of 20 m x 12 m with doorways, one neighbour (node wander through the
 // rooms, or chasing the player in sight), World::step of 1/120 s, 120 frames per iteration.
@@ -147,6 +165,7 @@ class RawCrowd {
     }
   }
   ~RawCrowd() { dtFreeCrowd(crowd_); }
+  dtCrowd& crowd() { return *crowd_; }
   RawCrowd(const RawCrowd&) = delete;
   RawCrowd& operator=(const RawCrowd&) = delete;
 
@@ -179,6 +198,76 @@ class RawCrowd {
   std::vector<Vector3> homes_, goals_;
   std::vector<float> timers_;
   unsigned next_ = 0;
+};
+
+/// The agents' bodies in a raw Bullet world of their own: the floor box, the player's kinematic
+/// capsule and one dynamic capsule per agent, set up as the engine sets up a neighbour's body
+/// (mass 1, no gravity in this level, rotation frozen, so no gyroscopic term, fast-motion sweep
+/// by its inner radius). Unlike the engine's dynamic bodies, which never rest, a raw body left
+/// still for two seconds goes to sleep (the library's default) and is woken when it is moved.
+class RawBodies {
+ public:
+  RawBodies(int agents, Vector3 playerAt)
+      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_),
+        floorShape_(btVector3(60, 0.5f, 60)), playerShape_(0.3f, 1.2f), agentShape_(0.4f, 1.0f) {
+    world_.setGravity(btVector3(0, -9.81f, 0));
+    world_.setForceUpdateAllAabbs(false);  // the floor never moves
+    add(0, floorShape_, btVector3(0, -0.5f, 0), btCollisionObject::CF_STATIC_OBJECT);
+    add(0, playerShape_, btVector3(playerAt.x, playerAt.y, playerAt.z), btCollisionObject::CF_KINEMATIC_OBJECT);
+    for (int i = 0; i < agents; ++i) {
+      btRigidBody& b = add(1, agentShape_, btVector3(0, 1, 0), 0);
+      b.setFlags((b.getFlags() | BT_DISABLE_WORLD_GRAVITY) & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+      b.setGravity(btVector3(0, 0, 0));
+      b.setAngularFactor(btVector3(0, 0, 0));
+      b.setCcdMotionThreshold(0.4f);
+      b.setCcdSweptSphereRadius(0.32f);
+      agents_.push_back(&b);
+    }
+  }
+  ~RawBodies() {
+    for (auto& b : bodies_) world_.removeRigidBody(b.get());
+  }
+  RawBodies(const RawBodies&) = delete;
+  RawBodies& operator=(const RawBodies&) = delete;
+
+  /// Puts every agent's body that moved where its crowd agent stands, then `steps` steps of
+  /// `fixed` s.
+  void step(dtCrowd& crowd, int steps, float fixed) {
+    for (int k = 0; k < steps; ++k) {
+      for (size_t i = 0; i < agents_.size(); ++i) {
+        const float* p = crowd.getAgent(static_cast<int>(i))->npos;
+        const btVector3 at(p[0], p[1] + 1, p[2]);
+        const btVector3& was = agents_[i]->getCenterOfMassPosition();
+        if (at.x() == was.x() && at.y() == was.y() && at.z() == was.z()) continue;
+        agents_[i]->setCenterOfMassTransform(btTransform(btQuaternion::getIdentity(), at));
+        agents_[i]->activate();
+      }
+      world_.stepSimulation(fixed, 0, fixed);
+    }
+  }
+
+ private:
+  btRigidBody& add(float mass, btCollisionShape& shape, const btVector3& at, int flags) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0) shape.calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, &shape, inertia);
+    info.m_startWorldTransform.setOrigin(at);
+    bodies_.push_back(std::make_unique<btRigidBody>(info));
+    btRigidBody& b = *bodies_.back();
+    b.setCollisionFlags(b.getCollisionFlags() | flags);
+    world_.addRigidBody(&b);
+    return b;
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  btBoxShape floorShape_;
+  btCapsuleShape playerShape_, agentShape_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  std::vector<btRigidBody*> agents_;
 };
 
 /// Closest-hit rays straight through Bullet from each agent's eyes toward the player, filtered
@@ -260,19 +349,34 @@ void OpenLevel(benchmark::State& state, bool inSight) {
   int chasing = 0;
   for (node_AIMovement* a : agents) chasing += a->chase ? 1 : 0;
   RawCrowd raw(world, agents, !inSight, playerAt);
+  RawBodies rawBodies(n, playerAt);
+  const double fixed = world.time().fixedDeltaTime;
+  {
+    // The floor gets the same two seconds to settle as ours had: paths planned, walks under
+    // way, still bodies asleep. Physics steps as the engine takes them: whole fixed steps.
+    double pending = 0;
+    for (int f = 0; f < 120; ++f) {
+      raw.update(kDt);
+      int steps = 0;
+      for (pending += kDt; pending + 1e-9 >= fixed; pending -= fixed) ++steps;
+      rawBodies.step(raw.crowd(), steps, static_cast<float>(fixed));
+    }
+  }
   btDiscreteDynamicsWorld& bullet = world.system<engine::PhysicsSystem>().physics().bulletWorld();
   const std::vector<const btCollisionObject*> selves = ownBodies(bullet, agents);
   const int raysPerAgent = inSight ? 2 : 0;
 
   constexpr int kFrames = 10;
-  double ours = 0, floor = 0;
+  double ours = 0, floor = 0, bodies = 0;
   int hits = 0;
   for (auto _ : state) {
     double iteration = 0;
     for (int f = 0; f < kFrames; ++f) {
+      const double stepsBefore = world.time().fixedTime;
       const double t = timed([&] { world.step(kDt); });
       iteration += t;
       ours += t;
+      const int steps = static_cast<int>(std::lround((world.time().fixedTime - stepsBefore) / fixed));
       std::vector<Vector3> eyes;
       eyes.reserve(agents.size());
       for (node_AIMovement* a : agents) eyes.push_back(a->detectionSettings.myEyes->transform().position());
@@ -281,6 +385,9 @@ void OpenLevel(benchmark::State& state, bool inSight) {
                 agents[0]->interactionLayers.value, raysPerAgent, hits);
         raw.update(kDt);
       });
+      const double b = timed([&] { rawBodies.step(raw.crowd(), steps, static_cast<float>(fixed)); });
+      bodies += b;
+      floor += b;
     }
     state.SetIterationTime(iteration);
   }
@@ -288,7 +395,9 @@ void OpenLevel(benchmark::State& state, bool inSight) {
   state.counters["frame_ms"] = ours / frames * 1e3;
   state.counters["per_agent_us"] = ours / frames / n * 1e6;
   state.counters["floor_ms"] = floor / frames * 1e3;
+  state.counters["bodies_ms"] = bodies / frames * 1e3;
   state.counters["ratio"] = ours / floor;
+  state.counters["ratio_without_bodies"] = ours / (floor - bodies);
   state.counters["chasing"] = chasing;
   benchmark::DoNotOptimize(hits);
 }

@@ -10,6 +10,7 @@
 #include "kit/PlayerSave.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/Log.h"
 #include "platform/physics/Physics.h"
 
 namespace {
@@ -279,7 +280,7 @@ bool CharacterInventory::SetItemDataText(const std::string& text, std::string& w
   for (const ItemTextEntry& e : entries) {
     ItemData* entry = items->GetItemDataByID(e.id);
     if (!entry) {
-      why = "the catalogue has no item \"" + e.id + "\"";
+      why = "the catalogue has no item " + engine::Log::quoted(e.id);
       return false;
     }
     ItemCollectorPtr s = makeItemCollector();

@@ -3,6 +3,8 @@
 // and the shipped streamed bundle is exactly its source folder, packed with the default key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -87,6 +89,30 @@ TEST(GeneratedAssetsTest, MeshesReadAndFurnitureStandsOnTheFloorAtItsDocumentedS
   EXPECT_EQ(ordinary, 10);
   EXPECT_EQ(sit, 6);
   EXPECT_EQ(lie, 6);
+}
+
+// The furniture is made of boxes, and the renderer both lights a face and chooses its texture's
+// projection by the vertex normals: a box whose corners were shared by three faces would shade
+// like a ball and show its wallpaper turned near its edges. The round props (cone, key, lamp shade)
+// and the stairs' collider slope are the exceptions.
+TEST(GeneratedAssetsTest, FurnitureFacesAreFlat) {
+  std::vector<fs::path> meshes = filesUnder(kAssets / "meshes" / "house", ".obj");
+  for (auto& p : filesUnder(kAssets / "streaming-source" / "meshes", ".obj")) meshes.push_back(p);
+  const std::set<std::string> round = {"cone", "key", "ceiling_lamp", "stairs_ramp"};
+  int flat = 0;
+  for (const fs::path& p : meshes) {
+    if (round.count(p.stem().string())) continue;
+    SCOPED_TRACE(p.string());
+    std::string why;
+    MeshPtr m = Mesh::read(p.string(), why);
+    ASSERT_TRUE(m) << why;
+    int tilted = 0;
+    for (const Vector3& n : m->normals())
+      if (std::max({std::abs(n.x), std::abs(n.y), std::abs(n.z)}) < 0.999f) ++tilted;
+    EXPECT_EQ(tilted, 0) << "of " << m->normals().size() << " vertex normals";
+    ++flat;
+  }
+  EXPECT_GE(flat, 20);
 }
 
 TEST(GeneratedAssetsTest, SoundsAreSmallMonoClipsAndTheLoopsHaveTheirLengths) {

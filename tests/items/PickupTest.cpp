@@ -216,6 +216,7 @@ TEST_F(PickupTest, TheInventoryRefusesADamagedRecordAsAWhole) {
       {"item0|1|-1|", false},           // entries not closed by ","
       {"item7,|1,|-1,|", false},        // not in the catalogue
       {"\xff\xfe,|1,|-1,|", false},
+      {"it\x1b[2Jem,|1,|-1,|", false},  // a terminal escape in an ID
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.text);
@@ -228,6 +229,8 @@ TEST_F(PickupTest, TheInventoryRefusesADamagedRecordAsAWhole) {
       EXPECT_EQ(inv.GetItemDataText(), k.text);
     } else {
       EXPECT_FALSE(why.empty());
+      // The reason goes into the log: the record's own bytes are escaped there.
+      EXPECT_EQ(why.find_first_of("\x1b\xff\xfe"), std::string::npos) << why;
     }
   }
 }

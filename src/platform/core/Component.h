@@ -72,6 +72,8 @@ class Component : public Object {
   void setEnabled(bool e);
   bool isActiveAndEnabled() const { return activeAndEnabled_; }
   bool hasStarted() const { return started_; }
+  /// Destroyed this frame: it goes at the end of the frame, and getComponent no longer finds it.
+  bool isDestroyPending() const { return destroyPending_; }
 
   // ---- hooks (called by the engine; override what the component needs) ----
   virtual void awake() {}

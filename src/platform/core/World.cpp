@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/backend/Backend.h"
@@ -187,6 +188,11 @@ World::~World() {
 }
 
 void World::setBackend(std::unique_ptr<Backend> b) { backend_ = std::move(b); }
+
+std::size_t World::nextSystemSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 bool World::isQuitting() const { return app_->isQuitting(); }
 

@@ -130,18 +130,19 @@ class World {
 
   template <class S>
   S& system() {
-    auto it = systemIndex_.find(std::type_index(typeid(S)));
-    if (it != systemIndex_.end()) return static_cast<S&>(*it->second);
-    auto s = std::make_unique<S>(*this);
+    const std::size_t slot = systemSlot<S>();
+    if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<S&>(*systemSlots_[slot]);
+    auto s = std::make_unique<S>(*this);  // its constructor may ask for other systems
     S& ref = *s;
-    systemIndex_[std::type_index(typeid(S))] = s.get();
+    if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = s.get();
     systems_.push_back(std::move(s));
     return ref;
   }
   template <class S>
   S* findSystem() const {
-    auto it = systemIndex_.find(std::type_index(typeid(S)));
-    return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    const std::size_t slot = systemSlot<S>();
+    return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
   }
   const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
 
@@ -228,7 +229,15 @@ class World {
   std::unique_ptr<Application> app_;
   std::unique_ptr<Backend> backend_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, System*> systemIndex_;
+  // Systems are asked for many times a frame (every query, many components): each kind has a
+  // slot of its own, numbered once per process, instead of a lookup by type name.
+  static std::size_t nextSystemSlot();
+  template <class S>
+  static std::size_t systemSlot() {
+    static const std::size_t slot = nextSystemSlot();
+    return slot;
+  }
+  std::vector<System*> systemSlots_;
   bool quitHooksRan_ = false;
 };
 

@@ -191,7 +191,13 @@ void Input::latch(float dt) {
   mouseDelta_ = std::exchange(pendingMouseDelta_, Vector2{});
   lockedDelta_ = std::exchange(pendingLockedDelta_, Vector2{});
   for (std::size_t i = 0; i < kPadAxisCount; ++i) padAxes_[i] = pendingPadAxes_[i];
-  for (LatchedButton& b : padButtons_) b.latch();
+  if (padButtonsBusy_) {
+    padButtonsBusy_ = false;
+    for (LatchedButton& b : padButtons_) {
+      b.latch();
+      padButtonsBusy_ = padButtonsBusy_ || b.busy();
+    }
+  }
   scrollDelta_ = std::exchange(pendingScroll_, 0.0f);
 
   for (auto& [name, value] : pendingAxisOverrides_) {
@@ -437,23 +443,31 @@ void Input::setPadAxis(PadAxis a, float value) {
     if (pulled != padTriggerHeld_[i - static_cast<std::size_t>(PadAxis::LeftTrigger)]) {
       padTriggerHeld_[i - static_cast<std::size_t>(PadAxis::LeftTrigger)] = pulled;
       button.set(pulled);
+      padButtonsBusy_ = true;
     }
   }
 }
 
 void Input::setPadButton(PadButton b, bool held) {
   auto i = static_cast<std::size_t>(b);
-  if (i < kPadButtonCount) padButtons_[i].set(held);
+  if (i < kPadButtonCount) {
+    padButtons_[i].set(held);
+    padButtonsBusy_ = true;
+  }
 }
 
 void Input::pressPadButton(PadButton b) {
   auto i = static_cast<std::size_t>(b);
-  if (i < kPadButtonCount) padButtons_[i].press();
+  if (i < kPadButtonCount) {
+    padButtons_[i].press();
+    padButtonsBusy_ = true;
+  }
 }
 
 void Input::resetPad() {
   for (std::size_t i = 0; i < kPadAxisCount; ++i) setPadAxis(static_cast<PadAxis>(i), 0.0f);
   for (std::size_t i = 0; i < kPadButtonCount; ++i) padButtons_[i].set(false);
+  padButtonsBusy_ = true;
 }
 
 // ---- on-screen control kit ---------------------------------------------------------------

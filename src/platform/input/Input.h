@@ -336,6 +336,7 @@ class Input {
   Vector2 pendingLockedDelta_, lockedDelta_;  // addMouseDelta only: the look axes' pointer part
   float pendingPadAxes_[kPadAxisCount] = {}, padAxes_[kPadAxisCount] = {};
   LatchedButton padButtons_[kPadButtonCount];
+  bool padButtonsBusy_ = false;  // one of them has a change waiting or an edge to clear
   NameMap<std::vector<PadButton>> buttonPads_;
   bool padTriggerHeld_[2] = {false, false};  // as last queued, so repeats queue nothing
   float pendingScroll_ = 0.0f, scrollDelta_ = 0.0f;

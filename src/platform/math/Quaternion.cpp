@@ -6,10 +6,11 @@
 namespace engine {
 
 Quaternion Quaternion::euler(float pitchDeg, float yawDeg, float rollDeg) {
-  Quaternion qx = angleAxis(pitchDeg, Vector3::right());
-  Quaternion qy = angleAxis(yawDeg, Vector3::up());
-  Quaternion qz = angleAxis(rollDeg, Vector3::forward());
-  return qy * qx * qz;
+  // yaw * pitch * roll; a turn of 0 is the identity, so a character's yaw alone costs one turn.
+  Quaternion q = angleAxis(yawDeg, Vector3::up());
+  if (pitchDeg != 0.0f) q = q * angleAxis(pitchDeg, Vector3::right());
+  if (rollDeg != 0.0f) q = q * angleAxis(rollDeg, Vector3::forward());
+  return q;
 }
 
 Quaternion Quaternion::angleAxis(float deg, Vector3 axis) {

@@ -50,6 +50,7 @@ struct Agent {
   Vector3 windowStart;
   float avoidanceOff = 0;
   int recoveries = 0;
+  bool besideCrowd = false;  // our corridor starts where the crowd's does, before its update
 };
 
 }  // namespace
@@ -348,7 +349,7 @@ struct NavCrowd::Impl {
     a.position = crowdPos;
     if (!a.hasPath) return;
     const dtQueryFilter& filter = a.filter;
-    a.corridor->movePosition(ag->npos, query, &filter);
+    if (!followCrowd(a, *ag)) a.corridor->movePosition(ag->npos, query, &filter);
     if (Vector3::distance(vec(a.corridor->getPos()), crowdPos) > kCorridorDrift) {
       // The crowd pushed the agent somewhere our corridor does not reach.
       if (!plan(a, a.destination)) a.hasPath = false;
@@ -386,6 +387,26 @@ struct NavCrowd::Impl {
     }
     checkStuck(a, dt);
     refreshDesired(a);
+  }
+
+  // The crowd has just moved the agent along the surface from the polygon our corridor starts
+  // in, to where it now stands. When it stayed in that polygon or went on into the next one of
+  // our path, the corridor follows by leaving behind what was passed, which is what moving it
+  // along the surface again would give; otherwise (pushed off the path) it moves by itself.
+  bool followCrowd(Agent& a, const dtCrowdAgent& ag) {
+    if (!a.besideCrowd) return false;
+    const dtPolyRef now = ag.corridor.getFirstPoly();
+    const dtPolyRef* path = a.corridor->getPath();
+    const int n = a.corridor->getPathCount();
+    const int passed = n > 0 && path[0] == now ? 0 : n > 1 && path[1] == now ? 1 : -1;
+    if (passed < 0) return false;
+    float target[3];
+    std::memcpy(target, a.corridor->getTarget(), sizeof(target));
+    dtPolyRef rest[kCorridorMax];
+    std::memcpy(rest, path + passed, sizeof(dtPolyRef) * static_cast<size_t>(n - passed));
+    a.corridor->reset(now, ag.npos);
+    a.corridor->setCorridor(target, rest, n - passed);
+    return true;
   }
 
   void checkStuck(Agent& a, float dt) {
@@ -552,6 +573,9 @@ void NavCrowd::update(float dt) {
     }
     if (dt != m.lastDt) a.desiredVelocity = m.computeDesired(a, dt);
     m.crowd->requestMoveVelocity(a.crowdIndex, ptr(a.desiredVelocity));
+    const dtPathCorridor& theirs = m.crowd->getAgent(a.crowdIndex)->corridor;
+    a.besideCrowd = a.hasPath && a.corridor->getFirstPoly() == theirs.getFirstPoly() &&
+                    std::memcmp(a.corridor->getPos(), theirs.getPos(), sizeof(float) * 3) == 0;
   }
   m.lastDt = dt;
   m.crowd->update(dt, nullptr);

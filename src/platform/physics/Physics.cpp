@@ -16,12 +16,12 @@ PhysicsSystem& queried(World& world) {
   return s;
 }
 
-bool toHit(const PhysicsSystem& s, const RayHit& raw, RaycastHit& out) {
+bool toHit(PhysicsSystem& s, const RayHit& raw, RaycastHit& out) {
   Collider* c = s.colliderOf(raw.body);
   if (!c) return false;
   out.collider = c;
   out.gameObject = &c->gameObject();
-  out.rigidbody = c->attachedRigidbody();
+  out.rigidbody = s.attachedRigidbodyOf(*c);  // remembered: no walk up the hierarchy per hit
   out.point = raw.point;
   out.normal = raw.normal;
   out.distance = raw.distance;

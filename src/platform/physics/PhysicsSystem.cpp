@@ -85,9 +85,9 @@ Rigidbody* PhysicsSystem::attachedRigidbodyOf(Collider& c) {
   Entry* e = entryOf(c);
   if (!e) return c.attachedRigidbody();
   // It changes only with the parent chain, when a rigid body comes or goes, or when the one
-  // found is being destroyed (it is then no longer the first of its object).
+  // found is being destroyed (getComponent then passes over it).
   if (e->attachedHierarchy != e->transform->hierarchyStamp() || e->attachedRoles != rolesVersion_ ||
-      (e->attached && e->attached->gameObject().getComponent<Rigidbody>() != e->attached)) {
+      (e->attached && e->attached->isDestroyPending())) {
     e->attached = c.attachedRigidbody();
     e->attachedHierarchy = e->transform->hierarchyStamp();
     e->attachedRoles = rolesVersion_;

@@ -48,28 +48,30 @@ void RenderSystem::render() {
   }
 
   renderers_.forEachActive([&](Renderer& r) {
+    // What there is to draw is known before a record is made: a renderer with nothing to draw
+    // (a mesh renderer without its mesh, a line of one point) costs no record.
+    auto* mr = dynamic_cast<MeshRenderer*>(&r);
+    auto* sr = mr ? nullptr : dynamic_cast<SkinnedMeshRenderer*>(&r);
+    auto* lr = mr || sr ? nullptr : dynamic_cast<LineRenderer*>(&r);
+    const bool drawable = mr ? mr->mesh != nullptr : sr ? sr->sharedMesh != nullptr : lr && lr->positionCount() >= 2;
+    if (!drawable) return;  // also a renderer kind this system does not know how to draw
     DrawRecord d;
-    if (auto* mr = dynamic_cast<MeshRenderer*>(&r)) {
-      if (!mr->mesh) return;
+    if (mr) {
       d.kind = DrawKind::Mesh;
       d.meshData = mr->mesh;
-    } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(&r)) {
-      if (!sr->sharedMesh) return;
+    } else if (sr) {
       d.kind = DrawKind::SkinnedMesh;
       d.meshData = sr->sharedMesh;
-    } else if (auto* lr = dynamic_cast<LineRenderer*>(&r)) {
-      if (lr->positionCount() < 2) return;
+    } else {
       d.kind = DrawKind::Line;
       d.points = lr->worldPositions();
       d.width = lr->width;
-    } else {
-      return;  // a renderer kind this system does not know how to draw
     }
     d.renderer = &r;
     d.object = r.gameObject().name();
     if (d.meshData) d.mesh = d.meshData->name();
     describeMaterial(r.drawnMaterial(0), d);
-    if (auto* lr = dynamic_cast<LineRenderer*>(&r)) d.color = d.color * lr->color;
+    if (lr) d.color = d.color * lr->color;
     d.world = r.localToWorldMatrix();
     frame_.draws.push_back(std::move(d));
   });

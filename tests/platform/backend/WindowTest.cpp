@@ -115,6 +115,43 @@ TEST_F(WindowTest, SceneIsDrawnAndFollowsTheCamera) {
   EXPECT_GT(window_test::difference(ahead, turned), 0.05f) << "turning the camera changed nothing";
 }
 
+// A cube scaled into a wall repeats its texture once a metre like an unscaled cube, instead of
+// stretching one copy over its whole length (the house's walls and floors are scaled cubes).
+TEST_F(WindowTest, AScaledCubeRepeatsItsTextureEveryMetre) {
+  SKIP_WITHOUT_VIRTUAL_DISPLAY();
+  Picture p = shoot("--assets " + kTestAssets + " --scene " + kTestAssets + "/scenes/tiling.json --seconds 0.2", "tiling");
+  ASSERT_EQ(p.width, 1280);
+  // Yellow and blue runs along a row through both front faces (1 m and 3 m wide, 8 squares a
+  // metre): the cube's left of x 370 (its side face beyond), the wall's right of x 500.
+  struct Runs { int count = 0, pixels = 0; };
+  auto runs = [&](int x0, int x1) {
+    Runs r;
+    int last = -1, length = 0;
+    for (int x = x0; x < x1; ++x) {
+      const Color c = p.at(x, 347);
+      const int kind = c.r > c.b + 0.25f ? 0 : (c.b > c.r + 0.05f ? 1 : -1);
+      if (kind >= 0 && kind == last) {
+        ++length;
+        continue;
+      }
+      if (last >= 0 && length > 2) {
+        ++r.count;
+        r.pixels += length;
+      }
+      last = kind;
+      length = 1;
+    }
+    return r;
+  };
+  const Runs cube = runs(0, 370), wall = runs(500, 1280);
+  EXPECT_GE(cube.count, 6) << "the cube shows its checker";
+  EXPECT_GE(wall.count, 3 * cube.count - 3) << "the wall's texture is stretched";
+  ASSERT_GT(cube.count, 0);
+  ASSERT_GT(wall.count, 0);
+  const float cubeSquare = float(cube.pixels) / cube.count, wallSquare = float(wall.pixels) / wall.count;
+  EXPECT_NEAR(wallSquare, cubeSquare, cubeSquare * 0.2f) << "squares of another size on the wall";
+}
+
 TEST_F(WindowTest, HouseFromTheSpawnPointIsDrawnAndTurnsWithTheView) {
   SKIP_WITHOUT_VIRTUAL_DISPLAY();
   // What the house gives the renderer after the menu road, from the same run headless.

@@ -55,6 +55,12 @@ std::vector<Source> sources() {
       {"named button from its key", none, [](Input& in, bool h) { in.setKey(KeyCode::Space, h); },
        [](Input& in) { in.pressKey(KeyCode::Space); },
        [](const Input& in) { return letters(in.getButton("Jump"), in.getButtonDown("Jump"), in.getButtonUp("Jump")); }},
+      {"pad button", none, [](Input& in, bool h) { in.setPadButton(PadButton::South, h); },
+       [](Input& in) { in.pressPadButton(PadButton::South); },
+       [](const Input& in) {
+         return letters(in.getPadButton(PadButton::South), in.getPadButtonDown(PadButton::South),
+                        in.getPadButtonUp(PadButton::South));
+       }},
       {"named button override", none, [](Input& in, bool h) { in.setButton("Zoom", h); },
        [](Input& in) { in.pressButton("Zoom"); },
        [](const Input& in) { return letters(in.getButton("Zoom"), in.getButtonDown("Zoom"), in.getButtonUp("Zoom")); }},

@@ -39,7 +39,9 @@ void main() {
   vec4 w = model * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = normalMat * aNormal;
-  vObjPos = aPos;
+  // Texture coordinates in metres along the object's own axes: a 1 m cube scaled into a 12 m
+  // wall repeats its wallpaper twelve times instead of stretching one copy over the whole wall.
+  vObjPos = aPos * vec3(length(model[0].xyz), length(model[1].xyz), length(model[2].xyz));
   vObjNormal = aNormal;
   vDraw = uDraw;
   gl_Position = uViewProj * w;

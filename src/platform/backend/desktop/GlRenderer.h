@@ -9,7 +9,8 @@
 //    pose at the renderer's transform (there is no skinning on this backend yet);
 //  - materials: colour, main texture (decoded from the texture's file through stb on first
 //    use, kept per texture) and transparency. Meshes carry no texture coordinates, so a
-//    texture is projected along the surface's main axis in object space (one repeat per metre);
+//    texture is projected along the surface's main axis in object space, scaled with the object
+//    (one repeat per metre, so a cube scaled into a wall repeats rather than stretches);
 //  - the content's shader names, mapped to three built-in programs: "lit" (per-pixel diffuse
 //    with ambient), "unlit" (colour x texture, names starting "Unlit/", "UI/", "Sprites/",
 //    "Skybox/" or "Particles/", and "Mobile/Unlit ...") and "transparent" (lit, blended, drawn
