@@ -59,10 +59,19 @@ void OnScreenControl::update() {
 void OnScreenControl::onGUI() {
   if (opacity <= 0) return;
   Gui& gui = world().gui();
-  const Color before = gui.color;
-  gui.color = Color(before.r, before.g, before.b, before.a * std::min(opacity, 1.0f));
+  const Color before = gui.color, beforeBack = gui.backgroundColor, beforeContent = gui.contentColor;
+  // The interface tint fades both; the background and content tints take the box and the label
+  // apart when their opacities differ.
+  const float box = std::min(opacity, 1.0f);
+  const float text = labelOpacity < 0 ? box : std::min(labelOpacity, 1.0f);
+  const float both = std::max(box, text);
+  gui.color = Color(before.r, before.g, before.b, before.a * both);
+  gui.backgroundColor.a = beforeBack.a * box / both;
+  gui.contentColor.a = beforeContent.a * text / both;
   draw(screenRect());
   gui.color = before;
+  gui.backgroundColor = beforeBack;
+  gui.contentColor = beforeContent;
 }
 
 void OnScreenControl::draw(const Rect& area) { world().gui().box(area, GuiContent(label)); }
@@ -171,6 +180,7 @@ HALVIK_COMPONENT_AS(engine::OnScreenControl, OnScreenControl) {
   type.field("acceptsPointer", &engine::OnScreenControl::acceptsPointer);
   type.field("label", &engine::OnScreenControl::label);
   type.field("opacity", &engine::OnScreenControl::opacity);
+  type.field("labelOpacity", &engine::OnScreenControl::labelOpacity);
 }
 
 HALVIK_COMPONENT_AS(engine::OnScreenStick, OnScreenStick) {

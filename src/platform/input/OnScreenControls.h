@@ -39,6 +39,8 @@ class OnScreenControl : public Component {
   std::string label;           // drawn in the control; "" = none
   float opacity = 0.35f;       // 0..1 of the drawn box and label; 0 = not drawn (it still acts).
                                // Light by default, so the controls do not hide the room.
+  float labelOpacity = -1;     // 0..1 of the label alone, so a faint box keeps a readable
+                               // label; below 0 = the box's opacity
 
   /// The control's area on the current screen.
   Rect screenRect() const;

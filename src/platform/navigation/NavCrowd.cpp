@@ -391,8 +391,9 @@ struct NavCrowd::Impl {
 
   // The crowd has just moved the agent along the surface from the polygon our corridor starts
   // in, to where it now stands. When it stayed in that polygon or went on into the next one of
-  // our path, the corridor follows by leaving behind what was passed, which is what moving it
-  // along the surface again would give; otherwise (pushed off the path) it moves by itself.
+  // our path, the corridor follows by leaving behind what was passed and standing where the
+  // crowd put the agent: what a second move along the surface from the same start gives (to
+  // rounding). Otherwise (pushed off the path) it moves by itself.
   bool followCrowd(Agent& a, const dtCrowdAgent& ag) {
     if (!a.besideCrowd) return false;
     const dtPolyRef now = ag.corridor.getFirstPoly();

@@ -6,7 +6,8 @@
 // When it runs (World frame step 2, once per fixed physics step):
 //   beforePhysicsStep — moved transforms move their colliders (kinematic bodies sweep there,
 //     others are placed), changed collider and rigid-body fields take effect;
-//   physicsStep — one simulation step, dynamic bodies write their poses to their transforms,
+//   physicsStep — one simulation step, dynamic bodies write their poses to their transforms (a
+//     body that cannot turn and did not move leaves its untouched object exactly as it is),
 //     then the step's reports go out: trigger exits, then trigger enters and stays, then
 //     collision enters, each ordered by the pair's colliders (in the order they entered the
 //     simulation); every report goes to the components of both colliders' objects (and of

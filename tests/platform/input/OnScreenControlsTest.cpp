@@ -153,6 +153,27 @@ TEST_F(OnScreenControlsTest, ControlsDrawLightlyAndALookPadOrAnInvisibleControlN
   EXPECT_TRUE(in().getButton("Jump")) << "an invisible control still acts";
 }
 
+TEST_F(OnScreenControlsTest, AFaintBoxCanKeepAReadableLabel) {
+  struct Case {
+    float opacity, labelOpacity, box, label;
+  } cases[] = {{0.35f, -1, 0.35f, 0.35f}, {0.25f, 0.7f, 0.25f, 0.7f}, {0.8f, 0.3f, 0.8f, 0.3f}, {0.5f, 2, 0.5f, 1}};
+  OnScreenButton& use = control<OnScreenButton>({0, 0, 100, 100});
+  use.buttonName = "Fire3";
+  use.label = "Use";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "opacity " << c.opacity << ", label " << c.labelOpacity);
+    use.opacity = c.opacity;
+    use.labelOpacity = c.labelOpacity;
+    frames(1);
+    const GuiRecord* box = world().gui().find(GuiKind::Box, "Use");
+    ASSERT_TRUE(box);
+    EXPECT_NEAR(box->tint.a * box->backgroundColor.a, c.box, 1e-5f) << "the box";
+    EXPECT_NEAR(box->tint.a * box->contentColor.a, c.label, 1e-5f) << "the label";
+    EXPECT_FLOAT_EQ(world().gui().backgroundColor.a, 1.0f) << "the tints do not leak into what draws next";
+    EXPECT_FLOAT_EQ(world().gui().contentColor.a, 1.0f);
+  }
+}
+
 TEST_F(OnScreenControlsTest, ADisabledStickLetsGoOfItsAxes) {
   OnScreenStick& stick = control<OnScreenStick>({0, 0, 200, 200});
   frames(1);
