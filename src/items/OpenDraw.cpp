@@ -8,6 +8,7 @@
 void OpenDraw::start() {
   col = gameObject().getComponent<engine::Collider>();
   anim = gameObject().getComponent<engine::Animator>();
+  clips_ = gameObject().getComponent<engine::Animation>();
   Drawernone = !Drawer;
 }
 
@@ -20,6 +21,7 @@ void OpenDraw::Pickup(CharacterSystem* /*character*/) {
 void OpenDraw::Pick() {
   const bool closing = isOpen != 0;
   if (engine::Animator* a = anim.get()) a->play(closing ? Close : Open);
+  if (engine::Animation* c = clips_.get()) c->play(closing ? Close : Open);
   isOpen = closing ? 0 : 1;
   sec = 0;
   if (SoundPickup) world().system<engine::AudioSystem>().playClipAtPoint(SoundPickup, transform().position());

@@ -4,11 +4,16 @@
 // inside while it is shut and lets the player reach in while it is open. The neighbour's house
 // logic toggles some of them directly (Pick: the television).
 //
-// Engine moments: start (finds its animation controller and collider), per-frame (counts the
-// seconds since the last toggle).
+// The opening and closing states are played on the object's animation controller and, when the
+// object has one, on its legacy clip player too: a piece built of separate parts (the
+// television's screen) moves by that player's clips of the same names.
+//
+// Engine moments: start (finds its animation controller, clip player and collider), per-frame
+// (counts the seconds since the last toggle).
 // Messages: answers "Pickup" (the character). Routines: none.
 #include <string>
 
+#include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
@@ -36,6 +41,9 @@ class OpenDraw : public engine::Component {
 
   void start() override;
   void update() override;
+
+ private:
+  engine::Ref<engine::Animation> clips_;  // the legacy clip player, found at start; may be empty
 };
 
 class krat : public engine::Component {

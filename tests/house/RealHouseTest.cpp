@@ -10,6 +10,8 @@
 #include "ai/node_AIMovement.h"
 #include "game/SpineWorld.h"
 #include "house/ChaseWatchers.h"
+#include "house/PoseSwitch.h"
+#include "items/OpenDraw.h"
 #include "kit/CharacterMotor.h"
 #include "kit/PlayRoad.h"
 #include "platform/runner/InputScript.h"
@@ -155,6 +157,41 @@ TEST_F(RealHouseTest, TheRestingLooksSitOnTheSofaFacingTheTelevisionAndLieInTheB
   EXPECT_FALSE(world().find("BedSnore")->getComponent<AudioSource>()->mute) << "and snores";
   EXPECT_FALSE(shown(sitter));
   EXPECT_FALSE(shown(world().find("NeighborSkin1")));
+}
+
+// The television stays dark while the neighbour settles on the sofa, comes on when it has sat
+// there a while (the zone's first blocker phase), and stays on: the zone's later cycles, on the
+// neighbour's next visit, never switch it back off.
+TEST_F(RealHouseTest, TheTelevisionComesOnOnceTheNeighbourHasSatAWhileAndStaysOn) {
+  launchHouse();
+  character()->gameObject().getComponent<CharacterController>()->setEnabled(false);
+  TvZoneFixed& zone = *world().find("TvRest")->getComponent<TvZoneFixed>();
+  GameObject* screen = world().find("TvScreen");
+  ASSERT_TRUE(screen && zone.driver.get() == screen);
+  const Vector3 seat = world().find("SofaSitter")->transform().position();
+  // Slats turning their picture (not their dark glass) to the sofa.
+  auto lit = [&] {
+    int n = 0;
+    for (int i = 1; i <= 6; ++i) {
+      const Transform* picture = screen->transform().find("Slat" + std::to_string(i) + "/Picture");
+      n += Vector3::dot(picture->forward(), (seat - picture->position()).normalized()) > 0.5f;
+    }
+    return n;
+  };
+  EXPECT_EQ(lit(), 0) << "off at the start";
+  GameObject* sitter = world().find("NeighborTvPose1");
+  ASSERT_TRUE(runUntil([&] { return sitter->getComponent<SkinnedMeshRenderer>()->enabled(); }, 60)) << "sits down";
+  ASSERT_TRUE(runUntil([&] { return zone.presec > 2.4f; }, 10));
+  EXPECT_EQ(lit(), 0) << "dark until it has sat for a while";
+  ASSERT_TRUE(runUntil([&] { return zone.sec > 0; }, 1)) << "the blocker phase";
+  frames(60);
+  EXPECT_EQ(lit(), 6) << "on";
+  // The zone's next cycle: its counters go back to nothing and its blocker phase runs again.
+  ASSERT_TRUE(runUntil([&] { return zone.presec == 0; }, 200));
+  ASSERT_TRUE(runUntil([&] { return zone.sec > 0; }, 60)) << "a second blocker phase";
+  frames(60);
+  EXPECT_EQ(lit(), 6) << "still on";
+  EXPECT_EQ(screen->getComponent<OpenDraw>()->isOpen, 1);
 }
 
 }  // namespace

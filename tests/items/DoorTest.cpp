@@ -16,6 +16,7 @@
 #include "kit/HitMark.h"
 #include "kit/ItemStocker.h"
 #include "kit/PlacingTool.h"
+#include "platform/animation/Animation.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -384,6 +385,35 @@ TEST_F(DoorTest, ADrawerTogglesWithItsAnimationSoundAndColliderAtMostOncePerMaxs
   EXPECT_TRUE(drawer.anim->isInState("Close"));
   EXPECT_TRUE(blocker.enabled());
   EXPECT_EQ(world().system<AudioSystem>().playsOf("slide").size(), 2u);
+}
+
+// A piece made of separate parts (a lid on a box) swings by its legacy clips named like the
+// drawer's states, and holds each clip's last pose once it has played.
+TEST_F(DoorTest, ADrawerWithAClipPlayerTurnsItsPartsByTheClipsOfItsStates) {
+  world().beginBatch();
+  GameObject& o = world().createObject("Box");
+  GameObject& lid = world().createObject("Lid");
+  lid.transform().setParent(&o.transform(), false);
+  Animation& clips = o.addComponent<Animation>();
+  auto swing = [](const char* name, float from, float to) {
+    AnimationClipInfo c(name, 0.5f, false);
+    c.curves.push_back({"Lid", {0.0f, 0.3f}, {Vector3(from, 0, 0), Vector3(to, 0, 0)}});
+    return c;
+  };
+  clips.clips = {swing("Open", 0, -80), swing("Close", -80, 0)};
+  OpenDraw& drawer = o.addComponent<OpenDraw>();
+  drawer.Open = "Open";
+  drawer.Close = "Close";
+  world().endBatch();
+  frames(2);
+  EXPECT_LT(Quaternion::angle(lid.transform().localRotation(), Quaternion::identity()), 0.01f) << "nothing plays at first";
+  drawer.Pick();
+  seconds(1);
+  EXPECT_FALSE(clips.isPlaying());
+  EXPECT_LT(Quaternion::angle(lid.transform().localRotation(), Quaternion::euler(-80, 0, 0)), 0.01f) << "open";
+  drawer.Pick();
+  seconds(1);
+  EXPECT_LT(Quaternion::angle(lid.transform().localRotation(), Quaternion::identity()), 0.01f) << "shut again";
 }
 
 TEST_F(DoorTest, TheCounterSwitchesItsZoneOnWithTheInteractionAfterMaxnum) {
