@@ -1,5 +1,6 @@
 #include "game/SceneNavigation.h"
 
+#include "kit/MouseLock.h"
 #include "platform/core/World.h"
 #include "player/LocalPlayer.h"
 #include "platform/diagnostics/Trace.h"
@@ -32,6 +33,8 @@ void StartBack::start() {
 void Finish::onTriggerEnter(engine::Collider& other) {
   if (!player::isLocalPlayerCharacter(other.gameObject())) return;
   engine::traceEvent(world(), "finish", {{"player", other.gameObject().name()}});
+  // Nothing is left to look around with: the pointer goes free for the end screen's button.
+  MouseLock::mouseLocked = false;
   world().scenes().loadScene("End");
   for (engine::GameObject* o : world().activeObjects()) world().destroy(*o);
 }

@@ -7,7 +7,8 @@
 //   StartBack        switches on the backdrop (the raw image on its own object) when it starts.
 //   Finish           the level's finish trigger: when the local character ("Character_Salary(Clone)",
 //                    or whichever preset's character the player manager plays) walks in, loads "End" and destroys every active object, survivors included,
-//                    so the end scene starts with nothing of the level.
+//                    so the end scene starts with nothing of the level; it frees the pointer
+//                    (MouseLock) for the end screen's button.
 //
 // Engine moments: NextScene and StartBack start; Finish trigger enter; the others none.
 // Messages: none. Routines: none.

@@ -4,6 +4,7 @@
 
 #include "game/SceneNavigation.h"
 #include "game/SpineWorld.h"
+#include "kit/MouseLock.h"
 
 using namespace engine;
 
@@ -44,6 +45,7 @@ TEST_F(FinishTest, OnlyTheLocalCharacterEndsTheLevelAndNothingOfItSurvives) {
     });
     frames(3);
     EXPECT_EQ(world().scenes().activeScene().name, "level");
+    MouseLock::mouseLocked = true;  // playing: the pointer turns the view
     walker.transform().setPosition({10, 1, 0});
     frames(3);
     if (c.ends) {
@@ -51,9 +53,11 @@ TEST_F(FinishTest, OnlyTheLocalCharacterEndsTheLevelAndNothingOfItSurvives) {
       std::vector<std::string> names;
       for (GameObject* o : world().activeObjects()) names.push_back(o->name());
       EXPECT_EQ(names, std::vector<std::string>{"EndScreen"}) << "survivors go too";
+      EXPECT_FALSE(MouseLock::mouseLocked) << "the end screen's button needs a free pointer";
     } else {
       EXPECT_EQ(world().scenes().activeScene().name, "level");
       EXPECT_TRUE(world().find("Keeper"));
+      EXPECT_TRUE(MouseLock::mouseLocked);
     }
   }
 }

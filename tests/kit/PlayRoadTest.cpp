@@ -4,9 +4,12 @@
 #include "game/SpineWorld.h"
 #include "ai/node_AIMovement.h"
 #include "kit/MainMenuManager.h"
+#include "kit/MouseLock.h"
 #include "kit/PlayRoad.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/services/SettingsStore.h"
+#include "platform/ui/Gui.h"
 
 using namespace engine;
 
@@ -102,6 +105,24 @@ TEST_F(PlayRoadTest, WalkingIntoTheFinishEndsTheGame) {
   EXPECT_EQ(world().scenes().activeScene().name, "End");
   EXPECT_FALSE(Halvik::gameManager) << "the game manager went with the level";
   EXPECT_TRUE(world().findObjectsOfType<CharacterSystem>().empty());
+}
+
+TEST_F(PlayRoadTest, TheEndScreensButtonTakesAFreePointerBackToTheMenu) {
+  launch("house");
+  seconds(1);
+  ASSERT_TRUE(pm().playingCharacter);
+  EXPECT_TRUE(MouseLock::mouseLocked) << "playing: the pointer turns the view";
+  pm().playingCharacter->transform().setPosition({8, 1, -5.5f});
+  frames(3);
+  ASSERT_EQ(world().scenes().activeScene().name, "End");
+  EXPECT_FALSE(MouseLock::mouseLocked);
+  // "Main menu" sits 60 px below the screen's centre.
+  const Gui& gui = world().gui();
+  world().input().setMousePosition({gui.screenWidth() / 2.0f, gui.screenHeight() / 2.0f + 60});
+  world().input().pressMouseButton(0);
+  frames(3);
+  EXPECT_EQ(world().scenes().activeScene().name, "mainmenu");
+  EXPECT_GE(at("Main"), 0);
 }
 
 TEST_F(PlayRoadTest, TheHouseNeighbourWalksItsPatrolAndChasesThePlayerInFrontOfIt) {
