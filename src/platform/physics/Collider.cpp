@@ -61,6 +61,7 @@ template <class C>
 void colliderFields(engine::TypeBuilder<C>& type) {
   type.field("center", static_cast<engine::Vector3 C::*>(&engine::Collider::center));
   type.field("isTrigger", static_cast<bool C::*>(&engine::Collider::isTrigger));
+  type.field("contactLayers", static_cast<engine::LayerMask C::*>(&engine::Collider::contactLayers));
 }
 
 }  // namespace

@@ -12,7 +12,10 @@
 // Messages: none. Routines: none.
 //
 // Scene fields (all colliders): center (Vector3, metres, default 0: offset in the object's
-// frame), isTrigger (bool, default false: a volume that reports overlaps and blocks nothing).
+// frame), isTrigger (bool, default false: a volume that reports overlaps and blocks nothing),
+// contactLayers (layer mask, default every layer: the layers of the colliders it touches at
+// all; a pair needs each one's layer in the other's mask; a volume that listens for one kind of
+// collider lists only their layers and costs nothing near the rest).
 // Sizes scale with the object's world scale. `enabled` is the component's enabled flag.
 #include <memory>
 #include <string>
@@ -41,9 +44,10 @@ class Collider : public Component {
  public:
   Vector3 center;          // metres, object frame; default 0
   bool isTrigger = false;  // default false
+  LayerMask contactLayers = LayerMask::everything();
 
   Collider() = default;
-  Collider(const Collider& o) : Component(o), center(o.center), isTrigger(o.isTrigger) {}
+  Collider(const Collider& o) : Component(o), center(o.center), isTrigger(o.isTrigger), contactLayers(o.contactLayers) {}
 
   /// The Rigidbody this collider moves with: the nearest one on its object or an ancestor.
   Rigidbody* attachedRigidbody() const;

@@ -124,6 +124,7 @@ void PhysicsSystem::colliderEnabled(Collider& c) {
     d.shape.scale = c.transform().lossyScale();
     d.trigger = c.isTrigger;
     d.layer = c.gameObject().layer();
+    d.contactLayers = c.contactLayers;
     d.user = &c;
     d.position = c.transform().position();
     d.rotation = dynamic_cast<CharacterController*>(&c) ? Quaternion::identity() : c.transform().rotation();
@@ -138,6 +139,7 @@ void PhysicsSystem::colliderEnabled(Collider& c) {
     added.upright = dynamic_cast<CharacterController*>(&c) != nullptr;
     added.trigger = d.trigger;
     added.layer = d.layer;
+    added.contactLayers = d.contactLayers;
     entries_.push_back(std::move(added));
     e = &entries_.back();
   } else {
@@ -284,6 +286,7 @@ void PhysicsSystem::syncTransforms() {
     if (moved) placeBody(e, false);
     if (c.isTrigger != e.trigger) physics_.setTrigger(c.body_, e.trigger = c.isTrigger);
     if (c.gameObject().layer() != e.layer) physics_.setLayer(c.body_, e.layer = c.gameObject().layer());
+    if (c.contactLayers != e.contactLayers) physics_.setContactLayers(c.body_, e.contactLayers = c.contactLayers);
   }
   for (Rigidbody* rb : rigidbodies_) {
     applyRigidbody(*rb);

@@ -77,6 +77,7 @@ class PhysicsSystem : public System {
     bool upright = false;            // a character's capsule: stays upright whatever its rotation
     bool trigger = false;
     int layer = 0;
+    LayerMask contactLayers = LayerMask::everything();
     Motion motion = Motion::Static;
     uint32_t group = 0;
     Rigidbody* rigidbody = nullptr;  // attached rigid body whose main collider this is, if any

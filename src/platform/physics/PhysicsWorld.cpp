@@ -78,6 +78,7 @@ bool detail::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadp
   if (!a || !b) return true;  // objects that are not ours (benchmarks) use the library's rules
   if (a->shape.type == ShapeType::None || b->shape.type == ShapeType::None) return false;
   if ((((*matrix)[a->layer] >> b->layer) & 1u) == 0) return false;
+  if ((a->contactLayers >> b->layer & 1u) == 0 || (b->contactLayers >> a->layer & 1u) == 0) return false;
   if (a->group != 0 && a->group == b->group) return false;
   if (a->motion == Motion::Static && b->motion == Motion::Static) return false;
   if (!a->trigger && !b->trigger && a->motion != Motion::Dynamic && b->motion != Motion::Dynamic)
@@ -456,6 +457,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
   b.trigger = desc.trigger;
   b.layer = clampLayer(desc.layer);
   b.group = desc.group;
+  b.contactLayers = desc.contactLayers.value;
   b.mass = std::isfinite(desc.mass) ? std::max(desc.mass, 1e-4f) : 1.0f;
   b.useGravity = desc.useGravity;
   b.drag = std::max(desc.drag, 0.0f);
@@ -589,6 +591,18 @@ void PhysicsWorld::setGroup(BodyId id, uint32_t group) {
   if (!b || b->group == group) return;
   b->group = group;
   reinsert(*impl_, *b);
+}
+
+void PhysicsWorld::setContactLayers(BodyId id, LayerMask layers) {
+  PhysicsBody* b = find(id);
+  if (!b || b->contactLayers == layers.value) return;
+  b->contactLayers = layers.value;
+  reinsert(*impl_, *b);
+}
+
+LayerMask PhysicsWorld::contactLayers(BodyId id) const {
+  PhysicsBody* b = find(id);
+  return b ? LayerMask(b->contactLayers) : LayerMask::everything();
 }
 
 void PhysicsWorld::setUser(BodyId id, void* user) {

@@ -98,6 +98,7 @@ struct BodyDesc {
   bool trigger = false;    // a trigger volume reports overlaps and never pushes nor is pushed
   int layer = 0;           // 0..31; out-of-range values become 0
   uint32_t group = 0;      // bodies sharing a non-zero group never touch (parts of one object)
+  LayerMask contactLayers = LayerMask::everything();  // layers of the bodies it may touch
   Vector3 position;        // owner's world position, metres
   Quaternion rotation;     // owner's world rotation
   float mass = 1.0f;       // kg, dynamic bodies only; at least 1e-4
@@ -205,6 +206,12 @@ class PhysicsWorld {
   void setLayer(BodyId id, int layer);
   int layer(BodyId id) const;
   void setGroup(BodyId id, uint32_t group);
+  /// A body touches another (reports, pushes, character moves) only when each one's layer is
+  /// among the other's contact layers, besides the layer matrix. Default: every layer. A
+  /// trigger volume that cares about one layer leaves the rest out, so that it costs nothing
+  /// while it passes through them; ended overlaps get their exits at the next step.
+  void setContactLayers(BodyId id, LayerMask layers);
+  LayerMask contactLayers(BodyId id) const;
   void setUser(BodyId id, void* user);
   void* user(BodyId id) const;
 

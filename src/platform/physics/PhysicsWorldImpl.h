@@ -45,6 +45,7 @@ struct PhysicsBody {
   bool grounded = false;      // character capsules: result of the last move
   int layer = 0;
   uint32_t group = 0;
+  uint32_t contactLayers = ~0u;  // bit n: it may touch bodies on layer n
   float mass = 1.0f;
   bool useGravity = true;
   float drag = 0.0f;
@@ -60,8 +61,9 @@ inline PhysicsBody* bodyOf(const btCollisionObject* o) {
   return o ? static_cast<PhysicsBody*>(o->getUserPointer()) : nullptr;
 }
 
-/// Decides which pairs of bodies the broad phase keeps: the layer matrix, groups, and the
-/// pairs that can never matter (static with static; solid pairs with nothing dynamic).
+/// Decides which pairs of bodies the broad phase keeps: the layer matrix, the bodies' own
+/// contact layers, groups, and the pairs that can never matter (static with static; solid
+/// pairs with nothing dynamic).
 struct PairFilter : btOverlapFilterCallback {
   const std::array<uint32_t, PhysicsWorld::kLayerCount>* matrix = nullptr;
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -115,7 +117,8 @@ struct PhysicsImpl {
   mutable std::vector<const btCollisionObject*> scratch;
 
   bool collides(const PhysicsBody& a, const PhysicsBody& b) const {
-    return (matrix[a.layer] >> b.layer & 1u) != 0 && !(a.group != 0 && a.group == b.group);
+    return (matrix[a.layer] >> b.layer & 1u) != 0 && !(a.group != 0 && a.group == b.group) &&
+           (a.contactLayers >> b.layer & 1u) != 0 && (b.contactLayers >> a.layer & 1u) != 0;
   }
   bool seesTriggers(TriggerQuery q) const {
     return q == TriggerQuery::Collide || (q == TriggerQuery::UseWorldSetting && queriesHitTriggers);

@@ -309,6 +309,14 @@ TEST_F(PhysicsComponents, FieldsChangedOnAnUnmovedColliderTakeEffectBeforeTheNex
          return c;
        },
        [](GameObject& g) { g.getComponent<MeshCollider>()->setMesh({{-1, 0, -1}, {4, 0, 0}, {-1, 0, 1}}, {0, 1, 2}); }},
+      {"contact layers",
+       [](GameObject& g) -> Collider& {
+         auto& c = g.addComponent<BoxCollider>();
+         c.size = {6, 1, 1};
+         c.contactLayers = ~LayerMask::layer(0);
+         return c;
+       },
+       [](GameObject& g) { g.getComponent<BoxCollider>()->contactLayers = LayerMask::layer(0); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -324,6 +332,19 @@ TEST_F(PhysicsComponents, FieldsChangedOnAnUnmovedColliderTakeEffectBeforeTheNex
     c.change(zone);
     EXPECT_EQ(step(), (Reports{"crate: Enter zone", "crate: Stay zone"}));
   }
+}
+
+TEST_F(PhysicsComponents, AClonedVolumeHearsOnlyTheLayersItsOriginalListensTo) {
+  GameObject& original = object("reach", {0, 0, 20});
+  box(original, {3, 3, 3}, true).contactLayers = LayerMask::layer(9);
+  GameObject& reach = world().instantiate(original, {0, 0, 0}, Quaternion::identity());
+  reach.addComponent<Recorder>();
+  for (auto [name, layer] : {std::pair{"player", 9}, std::pair{"crate", 0}}) {
+    GameObject& g = object(name, {0, 0, 0}, layer);
+    box(g, {1, 1, 1});
+    g.addComponent<Rigidbody>().isKinematic = true;
+  }
+  EXPECT_EQ(step(), (Reports{"reach(Clone): Enter player", "reach(Clone): Stay player"}));
 }
 
 TEST_F(PhysicsComponents, AVolumeThatStopsMovingReportsStaysUntilTheOtherLeavesAndEntersAgain) {
@@ -554,10 +575,10 @@ TEST_F(PhysicsComponents, ScenesCanSetTheFieldsAndClonesGetTheirOwnBodies) {
     std::vector<std::string> fields;
   };
   const Case cases[] = {
-      {"BoxCollider", {"center", "isTrigger", "size"}},
-      {"SphereCollider", {"center", "isTrigger", "radius"}},
-      {"CapsuleCollider", {"center", "isTrigger", "radius", "height", "direction"}},
-      {"MeshCollider", {"center", "isTrigger", "mesh"}},
+      {"BoxCollider", {"center", "isTrigger", "contactLayers", "size"}},
+      {"SphereCollider", {"center", "isTrigger", "contactLayers", "radius"}},
+      {"CapsuleCollider", {"center", "isTrigger", "contactLayers", "radius", "height", "direction"}},
+      {"MeshCollider", {"center", "isTrigger", "contactLayers", "mesh"}},
       {"Rigidbody", {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "constraints"}},
       {"CharacterController", {"center", "radius", "height", "stepOffset", "slopeLimit", "skinWidth"}},
   };

@@ -302,6 +302,66 @@ TEST(PhysicsWorldLayers, TheCollisionMatrixDecidesWhetherBodiesTouch) {
   }
 }
 
+TEST(PhysicsWorldLayers, BodiesTouchOnlyWhereEachOnesContactLayersHoldTheOthersLayer) {
+  // A trigger on layer 2 and a kinematic ball on layer 9 moving into it; the masks of either.
+  const LayerMask all = LayerMask::everything();
+  struct Case {
+    LayerMask zone, ball;
+    bool reported;
+  };
+  const Case cases[] = {
+      {all, all, true},
+      {LayerMask::layer(9), all, true},
+      {LayerMask::layer(8), all, false},
+      {all, LayerMask::layer(2), true},
+      {all, ~LayerMask::layer(2), false},
+      {LayerMask::layer(9), LayerMask::layer(2), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.zone.value << " " << c.ball.value);
+    Fixture f;
+    BodyDesc d;
+    d.shape = ShapeDesc::box({2, 2, 2});
+    d.layer = 2;
+    d.trigger = true;
+    d.contactLayers = c.zone;
+    BodyId zone = f.world.createBody(d);
+    BodyId ball = f.add(ShapeDesc::sphere(0.5f), {3, 0, 0}, 9, Motion::Kinematic);
+    f.world.setContactLayers(ball, c.ball);
+    EXPECT_EQ(f.world.contactLayers(zone), c.zone);
+    f.world.step(kStep);
+    f.world.setPose(ball, {0, 0, 0}, Quaternion::identity());
+    EXPECT_EQ(f.stepEvents(), (c.reported ? Events{"Enter 1-2", "Stay 1-2"} : Events{}));
+  }
+
+  // Changed while they overlap: the overlap ends with an exit, and comes back with an enter.
+  Fixture f;
+  BodyId zone = f.box({0, 0, 0}, {2, 2, 2}, 2, Motion::Static, true);
+  f.add(ShapeDesc::sphere(0.5f), {0, 0, 0}, 9, Motion::Kinematic);
+  EXPECT_EQ(f.stepEvents(), (Events{"Enter 1-2", "Stay 1-2"}));
+  f.world.setContactLayers(zone, ~LayerMask::layer(9));
+  EXPECT_EQ(f.stepEvents(), (Events{"Exit 1-2"}));
+  EXPECT_EQ(f.stepEvents(), Events{});
+  f.world.setContactLayers(zone, LayerMask::everything());
+  EXPECT_EQ(f.stepEvents(), (Events{"Enter 1-2", "Stay 1-2"}));
+
+  // Solid bodies and character moves follow the same rule: a wall that leaves out the
+  // capsule's layer lets it walk through.
+  for (bool leftOut : {false, true}) {
+    SCOPED_TRACE(leftOut);
+    Fixture g;
+    g.floor();
+    BodyId wall = g.box({0, 1, 2}, {4, 2, 0.2f});
+    if (leftOut) g.world.setContactLayers(wall, ~LayerMask::layer(9));
+    BodyId capsule = g.add(ShapeDesc::capsule(0.4f, 1.8f), {0, 0.91f, 0}, 9, Motion::Kinematic);
+    for (int i = 0; i < 40; ++i) g.world.moveCharacter(capsule, {0, 0, 0.1f}, CharacterSettings{});
+    if (leftOut)
+      EXPECT_GT(g.world.position(capsule).z, 3.5f);
+    else
+      EXPECT_LT(g.world.position(capsule).z, 1.6f);
+  }
+}
+
 // --- reports ---
 
 TEST(PhysicsWorldReports, TriggerEnterStayAndExitFollowTheOverlapStepByStep) {
