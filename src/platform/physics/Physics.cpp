@@ -10,9 +10,9 @@ namespace engine {
 
 namespace {
 
-PhysicsSystem& queried(World& world) {
+PhysicsSystem& queried(World& world, LayerMask mask, TriggerQuery triggers) {
   PhysicsSystem& s = world.system<PhysicsSystem>();
-  s.syncForQuery();
+  s.syncForQuery(mask, triggers);
   return s;
 }
 
@@ -32,14 +32,14 @@ bool toHit(PhysicsSystem& s, const RayHit& raw, RaycastHit& out) {
 
 bool Physics::raycast(World& world, Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                       LayerMask mask, TriggerQuery triggers) {
-  PhysicsSystem& s = queried(world);
+  PhysicsSystem& s = queried(world, mask, triggers);
   RayHit raw;
   return s.physics().raycast(origin, direction, raw, maxDistance, mask, triggers) && toHit(s, raw, hit);
 }
 
 bool Physics::raycast(World& world, Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                       LayerMask mask, BodyId ignore, TriggerQuery triggers) {
-  PhysicsSystem& s = queried(world);
+  PhysicsSystem& s = queried(world, mask, triggers);
   RayHit raw;
   return s.physics().raycast(origin, direction, raw, maxDistance, mask, triggers, ignore) && toHit(s, raw, hit);
 }
@@ -52,7 +52,7 @@ bool Physics::raycast(World& world, Vector3 origin, Vector3 direction, float max
 
 std::vector<RaycastHit> Physics::raycastAll(World& world, Vector3 origin, Vector3 direction, float maxDistance,
                                             LayerMask mask, TriggerQuery triggers) {
-  PhysicsSystem& s = queried(world);
+  PhysicsSystem& s = queried(world, mask, triggers);
   static thread_local std::vector<RayHit> raw;  // kept between calls: no allocation per ray
   s.physics().raycastAll(origin, direction, raw, maxDistance, mask, triggers);
   std::vector<RaycastHit> out;
@@ -63,7 +63,7 @@ std::vector<RaycastHit> Physics::raycastAll(World& world, Vector3 origin, Vector
 }
 
 bool Physics::linecast(World& world, Vector3 from, Vector3 to, RaycastHit& hit, LayerMask mask, TriggerQuery triggers) {
-  PhysicsSystem& s = queried(world);
+  PhysicsSystem& s = queried(world, mask, triggers);
   RayHit raw;
   return s.physics().linecast(from, to, raw, mask, triggers) && toHit(s, raw, hit);
 }
@@ -76,7 +76,7 @@ bool Physics::linecast(World& world, Vector3 from, Vector3 to, LayerMask mask, T
 void Physics::overlapSphere(World& world, Vector3 centre, float radius, std::vector<Collider*>& out, LayerMask mask,
                             TriggerQuery triggers) {
   out.clear();
-  PhysicsSystem& s = queried(world);
+  PhysicsSystem& s = queried(world, mask, triggers);
   std::vector<BodyId> bodies;
   s.physics().overlapSphere(centre, radius, bodies, mask, triggers);
   for (BodyId b : bodies)

@@ -6,7 +6,8 @@
 // Every call takes the World first: Physics::raycast(world(), origin, direction, hit).
 // Queries see each collider where its object was at the last physics step, or, for objects
 // moved since, where they are at the first query of a frame (queries re-read moved transforms
-// once per frame); call syncTransforms() to make a query see a move made just before it.
+// once per frame; a moved trigger volume the first query cannot see is re-read by the first
+// one that can); call syncTransforms() to make a query see a move made just before it.
 // Every layer but 2 ("Ignore Raycast") is queried unless a mask says otherwise; trigger
 // volumes are seen unless setQueriesHitTriggers(false) or the query says otherwise.
 #include <string>

@@ -275,9 +275,18 @@ void PhysicsSystem::applyRigidbody(Rigidbody& rb) {
 // --- frame ---
 
 void PhysicsSystem::syncTransforms() {
+  sync(~0u, true);
+  unsyncedTriggerLayers_ = 0;
+}
+
+void PhysicsSystem::sync(uint32_t triggerLayers, bool solids) {
   for (Entry& e : entries_) {
     if (!e.enabled) continue;
     Collider& c = *e.collider;
+    const bool trigger = e.trigger && c.isTrigger;  // was and stays one
+    if (trigger ? (triggerLayers >> e.layer & 1u) == 0 && (triggerLayers >> c.gameObject().layer() & 1u) == 0
+                : !solids)
+      continue;
     bool moved = e.transform->changeStamp() != e.stamp;
     // A collider put under another parent, or below a rigid body or character that came or
     // went, may move differently now.
@@ -288,6 +297,7 @@ void PhysicsSystem::syncTransforms() {
     if (c.gameObject().layer() != e.layer) physics_.setLayer(c.body_, e.layer = c.gameObject().layer());
     if (c.contactLayers != e.contactLayers) physics_.setContactLayers(c.body_, e.contactLayers = c.contactLayers);
   }
+  if (!solids) return;
   for (Rigidbody* rb : rigidbodies_) {
     applyRigidbody(*rb);
     if (rb->ownBody_ && rb->transform().changeStamp() != rb->stamp_) {
@@ -297,10 +307,18 @@ void PhysicsSystem::syncTransforms() {
   }
 }
 
-void PhysicsSystem::syncForQuery() {
-  if (syncedFrame_ == world_.time().frameCount) return;
-  syncedFrame_ = world_.time().frameCount;
-  syncTransforms();
+void PhysicsSystem::syncForQuery(LayerMask mask, TriggerQuery triggers) {
+  const bool seesTriggers =
+      triggers == TriggerQuery::Collide || (triggers == TriggerQuery::UseWorldSetting && physics_.queriesHitTriggers());
+  const uint32_t seen = seesTriggers ? mask.value : 0u;
+  if (syncedFrame_ != world_.time().frameCount) {
+    syncedFrame_ = world_.time().frameCount;
+    sync(seen, true);
+    unsyncedTriggerLayers_ = ~seen;
+  } else if (const uint32_t late = seen & unsyncedTriggerLayers_) {
+    sync(late, false);
+    unsyncedTriggerLayers_ &= ~late;
+  }
 }
 
 void PhysicsSystem::beforePhysicsStep(float) { syncTransforms(); }

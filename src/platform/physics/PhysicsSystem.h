@@ -43,8 +43,12 @@ class PhysicsSystem : public System {
 
   /// Moves every collider whose transform changed since it was last placed.
   void syncTransforms();
-  /// syncTransforms() once per frame, at the first query of the frame.
-  void syncForQuery();
+  /// Before a query: syncTransforms() once per frame, at the first query of the frame, except
+  /// for trigger volumes the query cannot see (their layer is not in its mask, or it ignores
+  /// triggers). Those are placed at the first query of the frame that can see them, or before
+  /// the next physics step: a volume moving with a character costs one placement per frame, not
+  /// one more for each ray that looks past it.
+  void syncForQuery(LayerMask mask, TriggerQuery triggers);
   /// The collider a body belongs to, or null.
   Collider* colliderOf(BodyId id) const;
   /// c.attachedRigidbody(), remembered between the reports of a collider.
@@ -87,6 +91,9 @@ class PhysicsSystem : public System {
   };
 
   Entry* entryOf(const Collider& c);
+  /// Brings moved or changed colliders up to date: trigger volumes on `triggerLayers`, and with
+  /// `solids` every other collider and the rigid bodies' settings.
+  void sync(uint32_t triggerLayers, bool solids);
   void placeBody(Entry& e, bool teleport);
   void refreshShape(Entry& e, Vector3 scale);
   void rolesChanged() { ++rolesVersion_; }
@@ -105,6 +112,7 @@ class PhysicsSystem : public System {
   // after that judges its role again (as does one whose parent chain changed).
   uint64_t rolesVersion_ = 1;
   int64_t syncedFrame_ = -1;
+  uint32_t unsyncedTriggerLayers_ = 0;  // this frame: layers whose trigger volumes no query placed
   uint32_t nextGroup_ = 1;
 };
 

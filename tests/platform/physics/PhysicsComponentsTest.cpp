@@ -389,6 +389,47 @@ TEST_F(PhysicsComponents, QueriesSeeMovesInFramesWithoutAStepAndAfterSyncTransfo
   EXPECT_TRUE(hitsCrate()) << "later in the same frame, after syncTransforms";
 }
 
+TEST_F(PhysicsComponents, AVolumeMovedBeforeAQueryThatCannotSeeItIsWhereItIsForTheFirstOneThatCan) {
+  struct Case {
+    const char* first;
+    LayerMask mask;
+    TriggerQuery triggers;
+  };
+  const Case cases[] = {
+      {"its layer left out", LayerMask::defaultQuery(), TriggerQuery::Collide},
+      {"triggers ignored", LayerMask::everything(), TriggerQuery::Ignore},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    restartWorld();
+    GameObject& zone = object("zone", {0, 0.5f, 3}, 2);
+    box(zone, {1, 1, 1}, true);
+    GameObject& crate = object("crate", {0, 0.5f, 6});
+    box(crate, {1, 1, 1});
+    step();
+    auto nearest = [&](LayerMask mask, TriggerQuery triggers) -> std::string {
+      RaycastHit hit;
+      if (!Physics::raycast(world(), {0, 0.5f, 0}, Vector3::forward(), hit, 10.0f, mask, triggers)) return "";
+      return hit.gameObject->name();
+    };
+    const LayerMask zoneAndCrate = LayerMask::layer(2) | LayerMask::layer(0);
+    for (float x : {5.0f, 0.0f, 5.0f}) {
+      zone.transform().setPosition({x, 0.5f, 3});
+      world().step(0.001f);  // a frame without a physics step
+      EXPECT_EQ(nearest(c.mask, c.triggers), "crate");
+      EXPECT_EQ(nearest(zoneAndCrate, TriggerQuery::Collide), x == 0 ? "zone" : "crate") << x;
+    }
+    // Other colliders keep the rule of the frame's first query: a crate moved after it is seen
+    // where it was until the next frame.
+    world().step(0.001f);
+    EXPECT_EQ(nearest(c.mask, c.triggers), "crate");
+    crate.transform().setPosition({5, 0.5f, 6});
+    EXPECT_EQ(nearest(zoneAndCrate, TriggerQuery::Collide), "crate");
+    world().step(0.001f);
+    EXPECT_EQ(nearest(zoneAndCrate, TriggerQuery::Collide), "");
+  }
+}
+
 TEST_F(PhysicsComponents, ExplosionForcePushesARigidBodyAwayAndUp) {
   floor();
   GameObject& barrel = object("barrel", {2, 0.5f, 0});
