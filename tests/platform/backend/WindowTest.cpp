@@ -152,6 +152,17 @@ TEST_F(WindowTest, AScaledCubeRepeatsItsTextureEveryMetre) {
   EXPECT_NEAR(wallSquare, cubeSquare, cubeSquare * 0.2f) << "squares of another size on the wall";
 }
 
+// With no light reaching them, a ceiling gets more of the ambient than the floor of the same
+// material (light thrown back up off the floor), about 1.4 times as much.
+TEST_F(WindowTest, AFaceTurnedDownGetsMoreAmbientThanOneTurnedUp) {
+  SKIP_WITHOUT_VIRTUAL_DISPLAY();
+  Picture p = shoot("--assets " + kTestAssets + " --scene " + kTestAssets + "/scenes/ambient.json --seconds 0.2", "ambient");
+  const auto ceiling = window_test::stats(p, {200, 20, 880, 120}), floor = window_test::stats(p, {200, 580, 880, 120});
+  ASSERT_GT(floor.mean.r, 0.1f) << "the floor is drawn";
+  EXPECT_NEAR(ceiling.mean.r / floor.mean.r, 1.4f, 0.1f);
+  EXPECT_NEAR(ceiling.mean.g / floor.mean.g, 1.4f, 0.1f);
+}
+
 TEST_F(WindowTest, HouseFromTheSpawnPointIsDrawnAndTurnsWithTheView) {
   SKIP_WITHOUT_VIRTUAL_DISPLAY();
   // What the house gives the renderer after the menu road, from the same run headless.

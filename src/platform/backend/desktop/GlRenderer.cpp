@@ -74,7 +74,9 @@ void main() {
 #ifdef LIGHTING
   vec3 n = normalize(vNormal);
   if (dot(n, uCameraPos - vWorld) < 0.0) n = -n;  // two-sided: whatever the winding
-  vec3 light = uAmbient;
+  // Light comes back up off the floor: faces turned down (ceilings, table undersides) get
+  // more of the ambient than the floor does, so a ceiling away from its lamp is not dull grey.
+  vec3 light = uAmbient * (1.0 + 0.4 * max(-n.y, 0.0));
   int count = int(texelFetch(uDraws, b + 4).w + 0.5);
   for (int i = 0; i < count; ++i) {
     int at = int(texelFetch(uDraws, b + 8 + i / 4)[i % 4] + 0.5) * 3;

@@ -12,10 +12,11 @@
 //    texture is projected along the surface's main axis in object space, scaled with the object
 //    (one repeat per metre, so a cube scaled into a wall repeats rather than stretches);
 //  - the content's shader names, mapped to three built-in programs: "lit" (per-pixel diffuse
-//    with ambient), "unlit" (colour x texture, names starting "Unlit/", "UI/", "Sprites/",
-//    "Skybox/" or "Particles/", and "Mobile/Unlit ...") and "transparent" (lit, blended, drawn
-//    after the opaque ones, far to near: names with "Transparent", "Alpha Blended" or
-//    "Additive", and any material whose colour alpha is below 1). Any other name draws lit and
+//    with ambient, up to 1.4 times as much on faces turned down: light off the floor), "unlit"
+//    (colour x texture, names starting "Unlit/", "UI/", "Sprites/", "Skybox/" or "Particles/",
+//    and "Mobile/Unlit ...") and "transparent" (lit, blended, drawn after the opaque ones, far
+//    to near: names with "Transparent", "Alpha Blended" or "Additive", and any material whose
+//    colour alpha is below 1). Any other name draws lit and
 //    logs one warning naming it, once per name;
 //  - lights: every enabled directional light, then the point and spot lights whose range
 //    reaches the renderer's bounds, nearest first, at most kMaxLightsPerDraw per draw. A scene
