@@ -28,6 +28,7 @@
 #include "platform/services/Log.h"
 #include "player/PlayerManager.h"
 #include "support/Measure.h"
+#include "support/RealHouse.h"
 
 namespace {
 
@@ -50,14 +51,7 @@ std::unique_ptr<engine::World> house(bool traced, const char* file) {
   auto w = std::make_unique<engine::World>();
   if (traced && !w->system<engine::TraceSystem>().open(traceFile(file).string(), 0.1, {{"seed", 1}}, nullptr))
     return nullptr;
-  std::vector<std::string> errors;
-  const auto assets = std::filesystem::path(HALVIK_SOURCE_DIR) / "assets";
-  if (!engine::loadContent(*w, assets, errors) || !w->scenes().loadSceneNow(w->scenes().buildList().at(0))) return nullptr;
-  beginPlayRoad(*w, "house");
-  for (int i = 0; i < 600 && !(Halvik::playerManager && Halvik::playerManager->playingCharacter); ++i) w->step(kDt);
-  if (!Halvik::playerManager || !Halvik::playerManager->playingCharacter) return nullptr;
-  // Out of sight: the neighbour patrols all through the measurement.
-  Halvik::playerManager->playingCharacter->gameObject().getComponent<engine::CharacterController>()->setEnabled(false);
+  if (!bench_support::startHouseWithPlayerOutOfSight(*w, kDt)) return nullptr;
   return w;
 }
 
