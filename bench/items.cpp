@@ -7,7 +7,6 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <ctime>
 #include <random>
 #include <vector>
 
@@ -24,16 +23,6 @@ namespace {
 
 using bench_support::reportRatio;
 
-// CPU seconds of this thread that `f` takes: on a shared machine the wall clock also counts the
-// time other programs hold the core, which falls on one side or the other at random.
-template <typename F>
-double seconds(F&& f) {
-  timespec a{}, b{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-  f();
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-  return static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9;
-}
 using engine::GameObject;
 using engine::Vector3;
 
@@ -105,11 +94,11 @@ void GetInfoAlongTheInteractionRay(benchmark::State& state) {
   constexpr int kRound = 500;
   for (auto _ : state) {
     for (int start = 0; start < kFrames; start += kRound) {
-    ours += seconds([&] {
+    ours += bench_support::cpuSeconds([&] {
       for (int i = start; i < start + kRound; ++i)
         room.character->Checking(room.origins[i & (kRays - 1)], room.directions[i & (kRays - 1)]);
     });
-    base += seconds([&] {
+    base += bench_support::cpuSeconds([&] {
       for (int i = start; i < start + kRound; ++i) {
         const Vector3 o = room.origins[i & (kRays - 1)], d = room.directions[i & (kRays - 1)];
         const btVector3 from(o.x, o.y, o.z), to = from + btVector3(d.x, d.y, d.z) * kReach;

@@ -13,7 +13,6 @@
 // divided by the agents; compare the 1 and 10 agent rows for the cost of one more agent).
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,16 +33,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// CPU seconds of this thread that `f` takes: on a busy machine, time the thread spent waiting
-// for a core would otherwise land on whichever phase it happened in.
-template <typename F>
-double cpuSeconds(F&& f) {
-  timespec a{}, b{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
-  f();
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
-  return static_cast<double>(b.tv_sec - a.tv_sec) + static_cast<double>(b.tv_nsec - a.tv_nsec) * 1e-9;
-}
+using bench_support::cpuSeconds;
 
 std::filesystem::path traceFile(const char* name) { return std::filesystem::temp_directory_path() / name; }
 
